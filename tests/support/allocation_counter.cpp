@@ -1,0 +1,86 @@
+#include "support/allocation_counter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SANITIZER_OWNS_HEAP
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZER_OWNS_HEAP
+#endif
+#endif
+
+namespace {
+
+[[gnu::tls_model("initial-exec")]] thread_local size_t g_threadAllocations = 0;
+std::atomic<size_t> g_processAllocations = 0;
+
+void countAllocation() {
+    ++g_threadAllocations;
+    g_processAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+#pragma GCC visibility push(default)
+extern "C" {
+
+#ifdef SANITIZER_OWNS_HEAP
+
+void __sanitizer_malloc_hook(const volatile void*, size_t) {
+    countAllocation();
+}
+
+#else
+
+// The program's own definitions take the place of the C library's, for every loaded binary.
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+
+void* malloc(size_t size) noexcept {
+    countAllocation();
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) noexcept {
+    countAllocation();
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, size_t size) noexcept {
+    countAllocation();
+    return __libc_realloc(block, size);
+}
+
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+    countAllocation();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** block, size_t alignment, size_t size) noexcept {
+    *block = aligned_alloc(alignment, size);
+    return *block ? 0 : ENOMEM;
+}
+
+#endif
+}
+#pragma GCC visibility pop
+
+namespace support {
+
+AllocationCounter::AllocationCounter()
+    : threadStart_(g_threadAllocations), processStart_(g_processAllocations) {}
+
+size_t AllocationCounter::onThisThread() const {
+    return g_threadAllocations - threadStart_;
+}
+
+size_t AllocationCounter::onAllThreads() const {
+    return g_processAllocations - processStart_;
+}
+
+}  // namespace support
