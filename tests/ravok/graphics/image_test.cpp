@@ -1,0 +1,80 @@
+#include "ravok/graphics/image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/images.h"
+
+namespace ravok {
+namespace {
+
+/// The image with its border of `border` pixels and `trailing` more on the right.
+ImageRef<L16> withBorder(OwnedImage<L16>& image, int32_t border, int32_t trailing) {
+    const ImageRef<L16> inner = image.toRef();
+    return {inner.w + 2 * border + trailing, inner.h + 2 * border, inner.pitch,
+            inner.row(-border) - border};
+}
+
+TEST(Blend, TruncatesAndKeepsBothEndsExact) {
+    EXPECT_EQ(blendColor(RGBA8{255, 0, 7, 255}, RGBA8{0, 255, 7, 0}, 128),
+              (RGBA8{128, 127, 7, 128}));
+    EXPECT_EQ(blendColor(RGBA8{1, 2, 3, 4}, RGBA8{9, 8, 7, 6}, 0), (RGBA8{9, 8, 7, 6}));
+    EXPECT_EQ(blendColor(RGBA8{1, 2, 3, 4}, RGBA8{9, 8, 7, 6}, 255), (RGBA8{1, 2, 3, 4}));
+    EXPECT_EQ(blendColor(L16{65535}, L16{65535}, 12345), L16{65535});
+    EXPECT_EQ(blendColor(L16{65535}, L16{0}, 40000), L16{40000});
+}
+
+TEST(ImageRef, ACropSharesItsParentsPixels) {
+    OwnedImage<L8> image = support::filledImage(5, 4, L8{0});
+    image.toRef().crop({1, 1, 5, 4}).crop({1, 0, 3, 2}).fillAll(L8{9});
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 5; ++x) {
+            EXPECT_EQ(image(x, y).l, (Box{2, 1, 4, 3}.contains(x, y) ? 9 : 0)) << x << ", " << y;
+        }
+    }
+}
+
+TEST(OwnedImage, LaysOutBordersTrailingPixelsAndAlignedRows) {
+    OwnedImage<L16> depth;
+    depth.size(5, 3, 1, 1, 1);
+    EXPECT_EQ(depth.toRef().pitch, 16);
+    withBorder(depth, 1, 1).fillAll(L16{1});  // the address sanitizer watches the block's ends
+
+    OwnedImage<RGBA8> color;
+    color.size(10, 2, 0, 16, 3);
+    EXPECT_EQ(color.toRef().pitch, 64);
+    color.size(10, 2, 1, 64, 0);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(color.toRef().pixels) % 64, 0U);
+    color.toRef().row(2)[10] = RGBA8{};
+
+    color.size(7, 0);
+    EXPECT_EQ(color.toRef().pitch, 28);
+    EXPECT_TRUE(color.bounds().empty());
+}
+
+TEST(OwnedImage, ReplicatesOnlyTheBorderBesideAnArea) {
+    constexpr int32_t kBorder = 2;
+    constexpr int32_t kTrailing = 1;
+    for (const Box& area : {Box{0, 0, 6, 4}, Box{1, 1, 5, 3}, Box{0, 0, 2, 2}, Box{3, 2, 6, 4},
+                            Box{2, 0, 4, 4}, Box{0, 1, 6, 2}}) {
+        OwnedImage<L16> image;
+        image.size(6, 4, kBorder, 1, kTrailing);
+        const ImageRef<L16> whole = withBorder(image, kBorder, kTrailing);
+        support::fillRandom(whole, 1);
+
+        OwnedImage<L16> expected = support::copyOf(whole);
+        for (int32_t y = 0; y < whole.h; ++y) {
+            for (int32_t x = 0; x < whole.w; ++x) {
+                const int32_t nearestX = std::clamp(x - kBorder, 0, 5);
+                const int32_t nearestY = std::clamp(y - kBorder, 0, 3);
+                if (area.contains(nearestX, nearestY)) expected(x, y) = image(nearestX, nearestY);
+            }
+        }
+        image.replicateBordersTouching(area);
+        EXPECT_EQ(support::differences(whole, expected.toRef()), "");
+    }
+}
+
+}  // namespace
+}  // namespace ravok
