@@ -22,6 +22,7 @@
 namespace ravok::simd {
 
 using F32x4 = float __attribute__((vector_size(16)));
+using F64x2 = double __attribute__((vector_size(16)));
 using I32x4 = int32_t __attribute__((vector_size(16)));
 using U32x4 = uint32_t __attribute__((vector_size(16)));
 using I16x8 = int16_t __attribute__((vector_size(16)));
@@ -158,6 +159,15 @@ inline I32x4 truncateToInt(F32x4 v) {
 /// Halves go to the even neighbour.
 inline I32x4 roundToInt(F32x4 v) {
     return I32x4(RAVOK_SIMD(_mm_cvtps_epi32(v), vcvtnq_s32_f32(v)));
+}
+
+inline F64x2 widenLow(F32x4 v) {
+    return RAVOK_SIMD(_mm_cvtps_pd(v), vcvt_f64_f32(vget_low_f32(v)));
+}
+
+/// The upper two lanes are zero.
+inline F32x4 narrow(F64x2 v) {
+    return RAVOK_SIMD(_mm_cvtpd_ps(v), vcombine_f32(vcvt_f32_f64(v), vdup_n_f32(0)));
 }
 
 inline U16x8 widenLow(U8x16 v) {
