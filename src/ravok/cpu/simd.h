@@ -224,6 +224,13 @@ inline U8x16 average(U8x16 a, U8x16 b) {
     return U8x16(RAVOK_SIMD(_mm_avg_epu8(__m128i(a), __m128i(b)), vrhaddq_u8(a, b)));
 }
 
+/// (a * b) >> 16, the upper half of each product.
+inline U16x8 multiplyHigh(U16x8 a, U16x8 b) {
+    return U16x8(RAVOK_SIMD(_mm_mulhi_epu16(__m128i(a), __m128i(b)),
+                            vuzp2q_u16(uint16x8_t(vmull_u16(vget_low_u16(a), vget_low_u16(b))),
+                                       uint16x8_t(vmull_high_u16(a, b)))));
+}
+
 /// Lane i is a[2i] * b[2i] + a[2i + 1] * b[2i + 1].
 inline I32x4 multiplyAddPairs(I16x8 a, I16x8 b) {
     return I32x4(

@@ -41,6 +41,12 @@ TEST(Simd, MultipliesAndAddsNeighbouringPairs) {
     EXPECT_TRUE(same(multiplyAddPairs(a, b), I32x4{210, 370, 2147352578, -65536}));
 }
 
+TEST(Simd, KeepsTheUpperHalfOfUnsignedProducts) {
+    const U16x8 a{65535, 65535, 32768, 255, 1, 0, 40000, 256};
+    const U16x8 b{65535, 65280, 2, 65278, 65535, 9, 50000, 256};
+    EXPECT_TRUE(same(multiplyHigh(a, b), U16x8{65534, 65279, 1, 253, 0, 0, 30517, 1}));
+}
+
 TEST(Simd, MaskTestsSeeEveryLane) {
     for (int lane = 0; lane < 4; ++lane) {
         const I32x4 mask = I32x4{0, 1, 2, 3} == lane;
