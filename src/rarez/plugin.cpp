@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rarez/codecs/png/png.h"
+
 namespace rarez {
 namespace {
 
@@ -74,7 +76,7 @@ bool detectWEBP(IOStream& /*stream*/) {
 
 constinit const std::array<ImageFormatPlugin, kImageFormatCount> g_plugins = {{
     {"JPEG", "jpg,jpeg,jif,jfif", "image/jpeg", nullptr, nullptr, detectJPEG},
-    {"PNG", "png", "image/png", nullptr, nullptr, detectPNG},
+    {"PNG", "png", "image/png", loadPNG, nullptr, detectPNG},
     {"QOI", "qoi", "image/qoi", nullptr, nullptr, detectQOI},
     {"QOIX", "qoix", "image/qoix", nullptr, nullptr, detectQOIX},
     {"DDS", "dds", "image/vnd.ms-dds", nullptr, nullptr, detectDDS},

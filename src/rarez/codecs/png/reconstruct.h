@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "rarez/codecs/png/format.h"
+#include "rarez/loader.h"
+
+namespace rarez::png {
+
+/// The number of bytes that the picture's compressed data must inflate to.
+size_t inflatedSize(const Header& header);
+
+/// Inflates into `guess` bytes, and starts again with twice the room whenever that is too little.
+/// The trailer's checksum is not compared. Null on failure.
+Buffer<uint8_t> pngdec_inflate(std::span<const uint8_t> input, size_t guess, bool hasZlibHeader);
+
+/// Undoes filtering, packing and interlacing. The pixels have the file's channels, as 8-bit or
+/// 16-bit samples; palette indices come as `gray8`. A picture that is neither interlaced nor
+/// packed keeps the block of `inflated`.
+std::optional<DecodedPixels> pngdec_reconstruct(const Header& header, Buffer<uint8_t> inflated);
+
+}  // namespace rarez::png
