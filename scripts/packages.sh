@@ -1,7 +1,7 @@
 # shellcheck shell=bash disable=SC2034
 # The Debian packages that each script needs, and the function that installs the missing ones.
 
-build_packages=(cmake g++ ninja-build libx11-dev liblz4-dev)
+build_packages=(cmake g++ ninja-build libx11-dev liblz4-dev fonts-routed-gothic)
 
 # The release preset also builds the tests and benchmarks, and the programs they compare with.
 release_packages=(

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "rarez/image.h"
 #include "ravok/core/memory.h"
 
 namespace ravok {
@@ -16,7 +17,33 @@ constexpr size_t roundUp(size_t value, size_t multiple) {
     return (value + multiple - 1) / multiple * multiple;
 }
 
+template <class Pixel>
+constexpr auto kDecodedType = rarez::PixelType::none;
+template <>
+constexpr auto kDecodedType<L8> = rarez::PixelType::gray8;
+template <>
+constexpr auto kDecodedType<L16> = rarez::PixelType::gray16;
+template <>
+constexpr auto kDecodedType<Lf> = rarez::PixelType::grayF32;
+template <>
+constexpr auto kDecodedType<RGBf> = rarez::PixelType::rgbF32;
+template <>
+constexpr auto kDecodedType<RGBA8> = rarez::PixelType::rgba8;
+template <>
+constexpr auto kDecodedType<RGBA16> = rarez::PixelType::rgba16;
+template <>
+constexpr auto kDecodedType<RGBAf> = rarez::PixelType::rgbaF32;
+
 }  // namespace
+
+template <class Pixel>
+OwnedImage<Pixel>::OwnedImage(rarez::Image&& decoded) {
+    if (decoded.errorMessage) fatal(decoded.errorMessage);
+    if (decoded.type != kDecodedType<Pixel>) fatal("the picture has another pixel type");
+    view_ = {decoded.width, decoded.height, decoded.pitch, reinterpret_cast<Pixel*>(decoded.data)};
+    buffer_ = decoded.allocation.release();
+    decoded = {};
+}
 
 template <class Pixel>
 OwnedImage<Pixel>::~OwnedImage() {

@@ -8,6 +8,10 @@
 #include "ravok/graphics/image_ref.h"
 #include "ravok/math/box.h"
 
+namespace rarez {
+struct Image;
+}
+
 namespace ravok {
 
 /// An image that owns its pixels, of any pixel type in color.h. It can keep a border around the
@@ -17,6 +21,11 @@ class OwnedImage {
 public:
     OwnedImage() = default;
     OwnedImage(int32_t width, int32_t height) { size(width, height); }
+
+    /// Takes over the pixels of a decoded picture without copying them. Stops the process if the
+    /// picture failed to decode or holds another pixel type.
+    explicit OwnedImage(rarez::Image&& decoded);
+
     OwnedImage(OwnedImage&& other) noexcept { swap(other); }
     OwnedImage& operator=(OwnedImage&& other) noexcept {
         OwnedImage(std::move(other)).swap(*this);

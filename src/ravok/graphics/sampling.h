@@ -11,6 +11,7 @@
 
 #include "ravok/cpu/simd.h"
 #include "ravok/graphics/image_ref.h"
+#include "ravok/graphics/rounding.h"
 #include "ravok/math/vector.h"
 
 namespace ravok::sampling {
@@ -33,11 +34,6 @@ inline float toSample(float channel) {
 
 inline Vector4 toSample(simd::F32x4 channels) {
     return std::bit_cast<Vector4>(channels);
-}
-
-/// NaN gives `low`.
-inline float clampCoordinate(float value, float low, float high) {
-    return std::min(high, std::max(low, value));
 }
 
 /// The two pixels around a position along one axis.
