@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+
+#include "ravok/core/mutex.h"
+#include "ravok/core/thread.h"
+#include "ravok/window/window.h"
+#include "ravok/window/x11/wakeup.h"
+#include "ravok/window/x11/x11_connection.h"
+#include "ravok/window/x11/x11_input.h"
+#include "ravok/window/x11/x11_surface.h"
+
+namespace ravok {
+
+/// An X11 child window with two threads of its own. The timer thread animates, and sends the
+/// window an expose event when something is dirty; the event thread handles input, resizes and
+/// draws. The host's main thread creates and destroys it.
+///
+/// Locks are taken in this order: `drawMutex_`, `dirtyAreasMutex_`, the X lock.
+class X11Window final : public IWindow {
+public:
+    /// `parentWindow` is an X window id, or null for the root window. The result is null when
+    /// there is no display or the server refuses the window; the listener has heard nothing then.
+    static Owned<X11Window> create(void* parentWindow, IWindowListener& listener, int width,
+                                   int height);
+
+    /// For `create`, which goes on to open the window.
+    explicit X11Window(IWindowListener& listener) : listener_(listener) {}
+    ~X11Window() override;
+
+    void waitEventAndDispatch() override;
+    bool terminated() const override;
+    uint32_t getTimeMs() const override;
+    void* systemHandle() const override;
+    bool requestResize(int width, int height, bool alsoResizeParent) override;
+
+private:
+    bool open(Window parent, int width, int height);
+
+    // The timer thread.
+    void runTimer();
+    void doAnimation();
+    void sendRepaintIfUIDirty();
+    void setCursor();
+
+    // The event thread. `handleEvent` holds `drawMutex_` for the rest.
+    void handleEvent(XEvent& event);
+    void handleButtonPress(const XButtonEvent& event);
+    void handleButtonRelease(const XButtonEvent& event);
+    void handleMotion(const XMotionEvent& event);
+    void handleExpose(const XExposeEvent& event);
+    void notifySize(int width, int height);
+
+    IWindowListener& listener_;
+    X11Connection connection_;
+    std::optional<X11Surface> surface_;
+    std::atomic<bool> stopThreads_ = false;
+    std::atomic<bool> terminated_ = false;
+
+    /// Around every listener call that touches the element tree, and over the fields below it.
+    UncheckedMutex drawMutex_{CreateNow{}};
+    int width_ = -1;
+    int height_ = -1;
+    int lastMouseX_ = 0;
+    int lastMouseY_ = 0;
+    bool firstMoveAfterEnter_ = true;
+    DoubleClickDetector doubleClicks_;
+
+    /// Keeps the computing of dirty areas apart from the drawing that uses them.
+    UncheckedMutex dirtyAreasMutex_{CreateNow{}};
+    bool dirtyAreasComputed_ = false;
+
+    // The timer thread's own.
+    std::chrono::microseconds creationTime_{};
+    std::chrono::microseconds lastAnimationTime_{};
+    MouseCursor lastCursor_ = MouseCursor::standard;
+    Wakeup timerWakeup_;
+
+    // Last, so that they are joined before anything that they use is destroyed.
+    std::optional<Thread> timerThread_;
+    std::optional<Thread> eventThread_;
+};
+
+}  // namespace ravok

@@ -1,0 +1,300 @@
+#include <X11/cursorfont.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "ravok/window/window.h"
+#include "support/process.h"
+#include "support/recording_listener.h"
+#include "support/wait.h"
+#include "support/x_server.h"
+
+namespace ravok {
+namespace {
+
+using support::RecordingListener;
+using support::waitUntil;
+using support::XButton;
+using support::XWindow;
+using Lines = RecordingListener::Lines;
+
+constexpr int kWidth = 120;
+constexpr int kHeight = 80;
+
+Owned<IWindow> openIn(XWindow parent, RecordingListener& listener) {
+    return createWindow(WindowUsage::embeddedInHost, parent, listener, kWidth, kHeight);
+}
+
+bool letTicksPass(const RecordingListener& listener, int count) {
+    const int last = listener.ticks + count;
+    return waitUntil([&] { return listener.ticks >= last; });
+}
+
+class X11WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window = openIn(parent, listener);
+        ASSERT_TRUE(window);
+        ASSERT_EQ(listener.takeLines(), Lines{"resized 120,80"});
+        child = window->systemHandle();
+    }
+
+    /// Waits until `shown` shows the gradient: in `shade` inside `area`, in shade 0 elsewhere.
+    bool shows(XWindow shown, const Box& area = {}, uint8_t shade = 0) {
+        return waitUntil([&] {
+            const OwnedImage<RGBA8> picture = host.screenshot(shown);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const uint8_t expected = area.contains(x, y) ? shade : 0;
+                    if (picture(x, y) != RecordingListener::colorAt(x, y, expected)) return false;
+                }
+            }
+            return true;
+        });
+    }
+
+    void enterAt(int x, int y) {
+        host.movePointer(child, x, y);
+        ASSERT_EQ(listener.takeLines(1).size(), 1U);
+    }
+
+    support::XServer server;
+    support::XHost host;
+    XWindow parent = host.createWindow(Box::rectangle(30, 40, 300, 200));
+    RecordingListener listener;
+    Owned<IWindow> window;
+    XWindow child = nullptr;
+};
+
+TEST_F(X11WindowTest, ShowsTheBufferAndFollowsDirtyAreas) {
+    EXPECT_EQ(host.childrenOf(parent), std::vector{child});
+    EXPECT_EQ(host.placeOf(child), (Box{0, 0, kWidth, kHeight}));
+    EXPECT_TRUE(shows(child));
+
+    const Box area{10, 20, 50, 70};
+    listener.paint(area, 200);
+    EXPECT_TRUE(shows(child, area, 200));
+
+    host.coverAndUncover(parent);
+    EXPECT_TRUE(shows(child, area, 200));
+}
+
+TEST_F(X11WindowTest, TicksButDrawsNothingWhileIdle) {
+    ASSERT_TRUE(letTicksPass(listener, 2));
+    enterAt(5, 5);  // Events come in order, so the first exposes have been handled now.
+    const int draws = listener.draws;
+    const double timeBefore = listener.lastTime;
+
+    ASSERT_TRUE(letTicksPass(listener, 6));
+    EXPECT_EQ(listener.draws, draws);
+    EXPECT_GE(listener.lastDt, 0.016);
+    EXPECT_GE(listener.lastTime - timeBefore, 5 * 0.016);
+    EXPECT_LT(listener.lastTime, 300.0);
+}
+
+TEST_F(X11WindowTest, ReportsNewSizesButNotMoves) {
+    host.placeWindow(child, Box::rectangle(7, 9, kWidth, kHeight));
+    EXPECT_FALSE(window->requestResize(0, 50, false));
+    EXPECT_FALSE(window->requestResize(50, 65536 + 50, false));
+    EXPECT_TRUE(window->requestResize(200, 150, false));
+
+    EXPECT_EQ(listener.takeLines(1), Lines{"resized 200,150"});
+    EXPECT_EQ(host.placeOf(child), Box::rectangle(7, 9, 200, 150));
+    EXPECT_TRUE(shows(child));
+}
+
+TEST_F(X11WindowTest, MovesStartFromRestAfterEachEntry) {
+    host.movePointer(child, 10, 20);
+    host.movePointer(child, 13, 18);
+    host.movePointer(parent, 250, 150);
+    host.movePointer(child, 100, 70);
+    EXPECT_EQ(listener.takeLines(4),
+              (Lines{"move 10,20 by 0,0", "move 13,18 by 3,-2", "exit", "move 100,70 by 0,0"}));
+}
+
+TEST_F(X11WindowTest, ADragGoesOnOutsideTheWindow) {
+    enterAt(10, 20);
+    host.press();
+    host.movePointer(child, 10, -15);
+    host.release();
+    EXPECT_EQ(listener.takeLines(5),
+              (Lines{"click 10,20 left", "exit", "move 10,-15 by 0,-35 +left",
+                     "release 10,-15 left +left", "exit"}));
+}
+
+TEST_F(X11WindowTest, TellsButtonsApartAndIgnoresTheExtraOnes) {
+    enterAt(10, 20);
+    for (const XButton button :
+         {XButton::wheelLeft, XButton::wheelRight, XButton::back, XButton::wheelUp,
+          XButton::wheelDown, XButton::left, XButton::middle, XButton::right}) {
+        host.click(button);
+    }
+    EXPECT_EQ(listener.takeLines(8), (Lines{"wheel 10,20 by 0,1", "wheel 10,20 by 0,-1",
+                                            "click 10,20 left", "release 10,20 left +left",
+                                            "click 10,20 middle", "release 10,20 middle +middle",
+                                            "click 10,20 right", "release 10,20 right +right"}));
+}
+
+TEST_F(X11WindowTest, QuickClicksInOnePlaceAreADoubleClick) {
+    enterAt(10, 20);
+    // A loaded machine may need several tries to click twice within half a second.
+    EXPECT_TRUE(waitUntil([&] {
+        host.click();
+        return listener.takeLines(2).at(0) == "click 10,20 left double";
+    }));
+    host.movePointer(child, 15, 20);
+    host.click();
+    EXPECT_EQ(listener.takeLines(3).at(1), "click 15,20 left");
+}
+
+TEST_F(X11WindowTest, ReportsKeysAndModifiers) {
+    enterAt(10, 20);
+    host.typeKey("b");
+    host.typeKey("Return");
+    host.pressKey("Shift_L");
+    host.typeKey("b");
+    EXPECT_EQ(listener.takeLines(7),
+              (Lines{"down 16", "up 16", "down 68", "up 68", "down 71", "down 42", "up 42"}));
+
+    host.releaseKey("Shift_L");
+    for (const auto& [key, name] :
+         {std::pair{"Control_L", "ctrl"}, {"Shift_L", "shift"}, {"Alt_L", "alt"}}) {
+        host.pressKey(key);
+        host.click(XButton::wheelUp);
+        EXPECT_EQ(listener.takeLines(3).at(2), std::string("wheel 10,20 by 0,1 +") + name);
+        host.releaseKey(key);
+    }
+}
+
+TEST_F(X11WindowTest, ShowsTheListenersCursor) {
+    const std::pair<MouseCursor, unsigned> shapes[] = {
+        {MouseCursor::pointingHand, XC_hand2},
+        {MouseCursor::crosshair, XC_crosshair},
+        {MouseCursor::openHand, XC_hand1},
+        {MouseCursor::resizeVertical, XC_sb_v_double_arrow},
+        {MouseCursor::resizeHorizontal, XC_sb_h_double_arrow},
+        {MouseCursor::resizeDiagonal, XC_bottom_right_corner},
+        {MouseCursor::standard, XC_arrow}};
+    const XWindow sample = host.createWindow(Box::rectangle(500, 0, 50, 50));
+    for (const auto& [cursor, shape] : shapes) {
+        host.setCursor(sample, shape);
+        host.movePointer(sample, 5, 5);
+        const std::vector<unsigned long> expected = host.cursorPicture();
+
+        listener.cursor = cursor;
+        host.movePointer(child, 5, 5);
+        EXPECT_TRUE(waitUntil([&] { return host.cursorPicture() == expected; })) << shape;
+    }
+
+    listener.cursor = MouseCursor::invisible;
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<unsigned long> picture = host.cursorPicture();
+        return std::all_of(picture.begin(), picture.end(), [](auto argb) { return argb == 0; });
+    }));
+}
+
+// The process keeps Xlib's default error handlers, so any error that got through would end it.
+
+TEST_F(X11WindowTest, OutlivesItsParent) {
+    EXPECT_FALSE(window->terminated());
+    listener.paint({0, 0, kWidth, kHeight}, 1);
+    host.destroyWindow(parent);
+    ASSERT_TRUE(waitUntil([&] { return window->terminated(); }));
+
+    listener.cursor = MouseCursor::crosshair;
+    window->requestResize(50, 50, false);
+    EXPECT_TRUE(letTicksPass(listener, 2));
+    window.reset();
+    EXPECT_TRUE(waitUntil([&] { return host.otherConnectionCount() == 0; }));
+}
+
+TEST_F(X11WindowTest, OutlivesItsConnection) {
+    ASSERT_TRUE(letTicksPass(listener, 2));
+    enterAt(5, 5);
+    ASSERT_TRUE(letTicksPass(listener, 2));
+    host.disconnectOwnerOf(child);
+    ASSERT_TRUE(waitUntil([&] { return window->terminated(); }));
+
+    listener.cursor = MouseCursor::crosshair;
+    for (int i = 0; i < 5000; ++i) window->requestResize(50, 50, false);  // Fills Xlib's buffer.
+    EXPECT_TRUE(letTicksPass(listener, 2));
+    RecordingListener second;
+    EXPECT_FALSE(openIn(parent, second));
+
+    window.reset();
+    window = openIn(parent, listener);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(shows(window->systemHandle()));
+}
+
+TEST_F(X11WindowTest, AStaleParentIsAFailedOpenThatDisturbsNoOtherWindow) {
+    const XWindow stale = host.createWindow({0, 0, 10, 10});
+    host.destroyWindow(stale);
+    const size_t resources = host.otherResourceCount();
+
+    RecordingListener unheard;
+    EXPECT_FALSE(openIn(stale, unheard));
+    EXPECT_EQ(unheard.takeLines(), Lines{});
+    EXPECT_EQ(host.otherResourceCount(), resources);
+    EXPECT_TRUE(shows(child));
+}
+
+TEST_F(X11WindowTest, TheHostsOwnErrorsStillReachItsHandler) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    host.destroyWindow(parent);
+    EXPECT_DEATH(host.destroyWindow(parent), "BadWindow");
+}
+
+TEST_F(X11WindowTest, ASecondWindowComesAndGoesAndLeavesNothingBehind) {
+    const XWindow secondParent = host.createWindow(Box::rectangle(400, 40, 300, 200));
+    listener.cursor = MouseCursor::crosshair;  // Xlib keeps the cursor font from its first use on.
+    ASSERT_TRUE(letTicksPass(listener, 2));
+    const size_t resources = host.otherResourceCount();
+    const size_t threads = support::threadCount();
+    const size_t descriptors = support::descriptorCount();
+
+    for (uint8_t round = 1; round <= 8; ++round) {
+        RecordingListener second;
+        second.cursor = MouseCursor::openHand;
+        const Owned<IWindow> secondWindow = openIn(secondParent, second);
+        ASSERT_TRUE(secondWindow);
+        EXPECT_EQ(host.otherConnectionCount(), 1U);
+        listener.paint({0, 0, 30, 30}, round);
+        host.movePointer(secondParent, round, 3);
+        EXPECT_TRUE(shows(secondWindow->systemHandle()));
+        EXPECT_TRUE(shows(child, {0, 0, 30, 30}, round));
+        EXPECT_EQ(second.takeLines(2).at(1), "move " + std::to_string(round) + ",3 by 0,0");
+    }
+    EXPECT_EQ(listener.takeLines(), Lines{});
+    EXPECT_EQ(host.otherResourceCount(), resources);
+    EXPECT_EQ(support::descriptorCount(), descriptors);
+    EXPECT_TRUE(waitUntil([&] { return support::threadCount() == threads; }));
+}
+
+TEST(X11Display, ThreadsMayRaceToOpenAndCloseIt) {
+    const support::XServer server;
+    const size_t descriptors = support::descriptorCount();
+    const auto openAndClose = [] {
+        for (int round = 0; round < 15; ++round) {
+            RecordingListener listener;
+            EXPECT_TRUE(openIn(nullptr, listener));
+        }
+    };
+    std::thread other(openAndClose);
+    openAndClose();
+    other.join();
+    EXPECT_EQ(support::descriptorCount(), descriptors);
+}
+
+TEST(X11Display, WithoutOneOpeningFailsAndALaterAttemptWorks) {
+    unsetenv("DISPLAY");
+    RecordingListener listener;
+    EXPECT_FALSE(openIn(nullptr, listener));
+
+    const support::XServer server;
+    EXPECT_TRUE(openIn(nullptr, listener));
+}
+
+}  // namespace
+}  // namespace ravok

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "ravok/graphics/image.h"
+#include "ravok/math/box.h"
+
+struct _XDisplay;  // Xlib's macros clash with GoogleTest, so its header stays out of this one.
+
+namespace support {
+
+/// An X window's id, in the form in which hosts and plug-ins pass it.
+using XWindow = void*;
+
+enum class XButton { left = 1, middle, right, wheelUp, wheelDown, wheelLeft, wheelRight, back };
+
+/// An Xvfb of the test's own on a free display, which DISPLAY names while it runs. It dies with
+/// the thread that started it. Throws when it cannot be started.
+class XServer {
+public:
+    static constexpr int kWidth = 2560;
+    static constexpr int kHeight = 2200;
+
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+private:
+    pid_t process_;
+};
+
+/// The host's side of the X server: its windows, and the user's hands and eyes. For one thread.
+/// Each call returns once the server has carried it out, but a window hears of it a little later,
+/// so wait for the effect. An X error on this connection ends the test, as it would end a host.
+class XHost {
+public:
+    XHost();
+    ~XHost();
+    XHost(const XHost&) = delete;
+    XHost& operator=(const XHost&) = delete;
+
+    /// A mapped top-level window, to be the parent of an editor.
+    XWindow createWindow(const ravok::Box& onScreen);
+    void destroyWindow(XWindow window);
+    void placeWindow(XWindow window, const ravok::Box& inParent);
+    /// Hides and shows the window, which loses its pixels.
+    void coverAndUncover(XWindow window);
+    /// Makes the server hang up on the program that owns `window`.
+    void disconnectOwnerOf(XWindow window);
+
+    std::vector<XWindow> childrenOf(XWindow window);
+    ravok::Box placeOf(XWindow window);
+
+    /// The pointer starts in the screen's bottom right corner. Keys go to the window under it.
+    void movePointer(XWindow window, int x, int y);
+    void press(XButton button = XButton::left);
+    void release(XButton button = XButton::left);
+    void click(XButton button = XButton::left);
+
+    /// By X's name for the key, such as "a", "Return" or "Shift_L".
+    void pressKey(const char* name);
+    void releaseKey(const char* name);
+    void typeKey(const char* name);
+
+    /// What the server shows, as opaque RGBA. The window must be wholly visible.
+    ravok::OwnedImage<ravok::RGBA8> screenshot(XWindow window);
+    ravok::RGBA8 pixel(XWindow window, int x, int y);
+
+    /// The pointer's picture as ARGB words; all zero when it is invisible.
+    std::vector<unsigned long> cursorPicture();
+    /// Gives `window` a shape of X's cursor font.
+    void setCursor(XWindow window, unsigned fontShape);
+
+    /// The other programs' connections, and the windows, cursors and so on that they hold.
+    size_t otherConnectionCount();
+    size_t otherResourceCount();
+
+private:
+    ravok::OwnedImage<ravok::RGBA8> readPixels(XWindow window, const ravok::Box& area);
+    void fakeKey(const char* name, bool down);
+    std::vector<unsigned long> otherConnections();
+    void sync();
+
+    _XDisplay* display_;
+};
+
+}  // namespace support
