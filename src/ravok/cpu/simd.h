@@ -224,6 +224,11 @@ inline U8x16 average(U8x16 a, U8x16 b) {
     return U8x16(RAVOK_SIMD(_mm_avg_epu8(__m128i(a), __m128i(b)), vrhaddq_u8(a, b)));
 }
 
+/// a - b, or 0 where `b` is the larger.
+inline U16x8 subtractSaturated(U16x8 a, U16x8 b) {
+    return U16x8(RAVOK_SIMD(_mm_subs_epu16(__m128i(a), __m128i(b)), vqsubq_u16(a, b)));
+}
+
 /// (a * b) >> 16, the upper half of each product.
 inline U16x8 multiplyHigh(U16x8 a, U16x8 b) {
     return U16x8(RAVOK_SIMD(_mm_mulhi_epu16(__m128i(a), __m128i(b)),

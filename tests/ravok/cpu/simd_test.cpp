@@ -47,6 +47,12 @@ TEST(Simd, KeepsTheUpperHalfOfUnsignedProducts) {
     EXPECT_TRUE(same(multiplyHigh(a, b), U16x8{65534, 65279, 1, 253, 0, 0, 30517, 1}));
 }
 
+TEST(Simd, UnsignedDifferencesStopAtZero) {
+    const U16x8 a{65535, 0, 40000, 7, 7, 32768, 1, 0};
+    const U16x8 b{1, 65535, 100, 7, 8, 32767, 40000, 0};
+    EXPECT_TRUE(same(subtractSaturated(a, b), U16x8{65534, 0, 39900, 0, 0, 1, 0, 0}));
+}
+
 TEST(Simd, MaskTestsSeeEveryLane) {
     for (int lane = 0; lane < 4; ++lane) {
         const I32x4 mask = I32x4{0, 1, 2, 3} == lane;
