@@ -1,0 +1,34 @@
+#pragma once
+
+// A naive resampler in double precision, written from the filters' definitions. It shares no code
+// with the real one, and sums every output value straight from the input pixels.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "resampler/resampler.h"
+
+namespace support {
+
+/// The channels of a layout in memory order: r, g, b, a, and 0 to 3 for plain ones.
+std::string_view channelNames(resampler_pixel_layout layout);
+
+size_t valueBytes(resampler_datatype type);
+
+double plainKernel(resampler_filter filter, double distance, double scale);
+double plainSrgbToLinear(double encoded);
+double plainLinearToSrgb(double linear);
+double plainHalfToDouble(uint16_t half);
+
+/// Compares the record's output pixels with the naive result. Returns the first difference in
+/// words, or nothing. The record has its strides, a region within 0 .. 1, and inputs within 0 .. 1.
+///
+/// The tolerance follows from single-precision positions. It is 4e-6 + 5e-7 * n of full scale, for
+/// an input whose longer axis measures n input or output pixels, whichever is more; that is before
+/// alpha is divided out, and before the output type's own rounding. Pixels that the point filter
+/// takes from exactly between two others may be either, and are not compared.
+std::string differenceFromPlainResize(const RESAMPLER_RESIZE& record);
+
+}  // namespace support
