@@ -76,7 +76,7 @@ bool detectWEBP(IOStream& /*stream*/) {
 
 constinit const std::array<ImageFormatPlugin, kImageFormatCount> g_plugins = {{
     {"JPEG", "jpg,jpeg,jif,jfif", "image/jpeg", nullptr, nullptr, detectJPEG},
-    {"PNG", "png", "image/png", loadPNG, nullptr, detectPNG},
+    {"PNG", "png", "image/png", loadPNG, savePNG, detectPNG},
     {"QOI", "qoi", "image/qoi", nullptr, nullptr, detectQOI},
     {"QOIX", "qoix", "image/qoix", nullptr, nullptr, detectQOIX},
     {"DDS", "dds", "image/vnd.ms-dds", nullptr, nullptr, detectDDS},

@@ -56,8 +56,9 @@ inline I16x8 predict(I16x8 a, I16x8 b, I16x8 c) {
         case Filter::sub: return a;
         case Filter::up: return b;
         case Filter::average: return (a + b) >> 1;
-        case Filter::paeth: return paeth(a, b, c);
+        case Filter::paeth: break;
     }
+    return paeth(a, b, c);
 }
 
 /// Filtering has all its neighbours at hand, so it takes eight bytes at a time whatever the unit.
@@ -138,6 +139,18 @@ void unfilterRow(Filter filter, int unit, const uint8_t* filtered, const uint8_t
         case Filter::average: return unfilterPixels<Filter::average>(unit, filtered, above, row);
         case Filter::paeth: return unfilterPixels<Filter::paeth>(unit, filtered, above, row);
     }
+}
+
+uint64_t sumOfMagnitudes(std::span<const uint8_t> bytes) {
+    uint64_t sum = 0;
+    for (; bytes.size() >= kLanes; bytes = bytes.subspan(kLanes)) {
+        const I16x8 lanes = loadLanes<kLanes>(bytes.data());
+        const simd::I32x4 pairs =
+            simd::multiplyAddPairs(simd::min(lanes, 256 - lanes), I16x8{} + 1);
+        sum += pairs[0] + pairs[1] + pairs[2] + pairs[3];
+    }
+    for (const uint8_t byte : bytes) sum += std::min<int>(byte, 256 - byte);
+    return sum;
 }
 
 }  // namespace rarez::png

@@ -22,4 +22,7 @@ void filterRow(Filter filter, int unit, const uint8_t* row, const uint8_t* above
 void unfilterRow(Filter filter, int unit, const uint8_t* filtered, const uint8_t* above,
                  std::span<uint8_t> row);
 
+/// Takes the bytes as signed. The smaller it is for a filtered row, the better that compresses.
+uint64_t sumOfMagnitudes(std::span<const uint8_t> bytes);
+
 }  // namespace rarez::png
