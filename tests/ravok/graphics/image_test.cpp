@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "rarez/image.h"
 #include "support/images.h"
 
 namespace ravok {
@@ -74,6 +76,33 @@ TEST(OwnedImage, ReplicatesOnlyTheBorderBesideAnArea) {
         image.replicateBordersTouching(area);
         EXPECT_EQ(support::differences(whole, expected.toRef()), "");
     }
+}
+
+/// Two rows of three pixels that start some way into their block.
+rarez::Image decodedPicture() {
+    rarez::Image picture;
+    picture.allocation = rarez::Buffer<uint8_t>::allocateZeroed(40);
+    picture.data = picture.allocation.data() + 8;
+    picture.type = rarez::PixelType::rgba8;
+    picture.width = 3;
+    picture.height = 2;
+    picture.pitch = 16;
+    picture.errorMessage = nullptr;
+    return picture;
+}
+
+TEST(OwnedImage, AdoptsADecodedPictureWithoutCopying) {
+    rarez::Image picture = decodedPicture();
+    const void* lastPixel = picture.row(1) + 8;
+    const OwnedImage<RGBA8> image(std::move(picture));
+    EXPECT_EQ(image.bounds(), (Box{0, 0, 3, 2}));
+    EXPECT_EQ(&image(2, 1), lastPixel);
+    EXPECT_FALSE(picture.allocation);
+}
+
+TEST(OwnedImageDeathTest, RefusesAFailedPictureOrAnotherPixelType) {
+    EXPECT_DEATH(OwnedImage<RGBA8>{rarez::Image{}}, rarez::errors::kUninitialized);
+    EXPECT_DEATH(OwnedImage<RGBA16>{decodedPicture()}, "another pixel type");
 }
 
 }  // namespace

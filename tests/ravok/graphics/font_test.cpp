@@ -1,0 +1,195 @@
+#include "ravok/graphics/font.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ravok/graphics/utf8.h"
+#include "support/allocation_counter.h"
+#include "support/font.h"
+#include "support/images.h"
+#include "support/small_font.h"
+
+namespace ravok {
+namespace {
+
+using support::rectangleContour;
+using support::simpleGlyph;
+
+constexpr auto kLeft = HorizontalAlignment::left;
+constexpr auto kBaseline = VerticalAlignment::baseline;
+constexpr RGBA8 kInk{255, 100, 0, 77};
+constexpr float kUnitSize = 100;
+
+/// "a" and "b" are blocks, with a kerning of -2 for "ab"; any other character is blank.
+class BlockFont : public testing::Test {
+protected:
+    const support::FontData data_ =
+        support::SmallFont{
+            .glyphs = {{},
+                       simpleGlyph({rectangleContour(1, 0, 7, 5)}),
+                       simpleGlyph({rectangleContour(0, -2, 3, 2)})},
+            .advances = {4, 10, 6},
+            .tables = {{"kern", support::words({0, 1, 0, 20, 1, 1, 0, 0, 0, 1, 2, -2})}},
+        }
+            .build();
+    const Font font_{data_};
+};
+
+TEST(Utf8, GivesOneReplacementForEachMalformedSequence) {
+    const struct {
+        std::string_view text;
+        std::u32string_view characters;
+    } cases[] = {
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9", U"a\u00E9\u20AC\U0001F3B9"},
+        {"\x80z\xFF", U"\uFFFDz\uFFFD"},                    // no lead byte
+        {"\xE2\x82z\xF0\x9F", U"\uFFFDz\uFFFD"},            // cut short
+        {"\xC0\xAF\xE0\x9F\xBF", U"\uFFFD\uFFFD"},          // longer than needed
+        {"\xED\xA0\x80\xF4\x90\x80\x80", U"\uFFFD\uFFFD"},  // a surrogate; beyond Unicode
+    };
+    for (const auto& c : cases) {
+        std::u32string decoded;
+        for (std::string_view rest = c.text; !rest.empty();) decoded += takeCodepoint(rest);
+        EXPECT_TRUE(decoded == c.characters) << testing::PrintToString(c.text);
+    }
+}
+
+TEST_F(BlockFont, LaysOutWithKerningSpacingAndEighthsOfAPixel) {
+    std::vector<PlacedCharacter> placed;
+    font_.iterateCharacterPositions(
+        "ab\xC3\xA9"
+        "a",
+        kUnitSize, 0.3F, 0.05F, 0.5F, [&](const PlacedCharacter& c) { placed.push_back(c); });
+    const struct {
+        Box box;
+        float xShift;
+    } expected[] = {
+        {{1, -5, 7, 1}, 0},        // the pen is at 0.05
+        {{8, -2, 12, 3}, 0.375F},  // 8.35
+        {{14, 0, 14, 0}, 0.625F},  // 14.65
+        {{20, -5, 26, 1}, 1},      // 18.95
+    };
+    ASSERT_EQ(placed.size(), std::size(expected));
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(placed[i].index, i);
+        EXPECT_EQ(placed[i].box, expected[i].box) << i;
+        EXPECT_EQ(placed[i].key.xShift, expected[i].xShift) << i;
+        EXPECT_EQ(placed[i].key.yShift, 0.5F);
+    }
+}
+
+TEST_F(BlockFont, MeasuresBlanksToo) {
+    EXPECT_EQ(font_.measureText("", kUnitSize, 0), Box{});
+    EXPECT_EQ(font_.measureText("a", 2 * kUnitSize, 0), (Box{2, -10, 14, 0}));
+    EXPECT_EQ(font_.measureText("   ", kUnitSize, 1), (Box{0, 0, 10, 0}));
+    EXPECT_EQ(font_.measureText(" b ", kUnitSize, 0), (Box{0, -2, 10, 2}));
+}
+
+TEST_F(BlockFont, TakesTheXHeightFromItsXOrElseItsAscender) {
+    EXPECT_EQ(font_.xHeight(50), 40);
+    support::SmallFont withX;
+    withX.glyphs.resize('x' - 'a' + 2);
+    withX.glyphs.back() = simpleGlyph({rectangleContour(0, -2, 5, 46)});
+    EXPECT_EQ(Font(withX.build()).xHeight(50), 23);
+}
+
+TEST_F(BlockFont, AlignsAndClipsTheText) {
+    const struct {
+        HorizontalAlignment horizontal;
+        VerticalAlignment vertical;
+        float x, y;
+        Box ink;
+    } cases[] = {
+        {kLeft, kBaseline, 10, 10, {11, 5, 17, 10}},
+        {kLeft, VerticalAlignment::top, 10, 10, {11, 10, 17, 15}},
+        {HorizontalAlignment::center, VerticalAlignment::center, 10, 10, {7, 7, 13, 12}},
+        {kLeft, kBaseline, -3, 2, {0, 0, 4, 2}},
+        {kLeft, kBaseline, 16, 23, {17, 18, 20, 20}},
+        {kLeft, kBaseline, 40, 10, {}},
+        {kLeft, kBaseline, 1e30F, 10, {}},
+        {kLeft, kBaseline, 10, NAN, {}},
+    };
+    for (const auto& c : cases) {
+        // The surface lies inside a larger image, whose margin must stay untouched.
+        OwnedImage<RGBA8> image = support::filledImage(30, 30, RGBA8{});
+        OwnedImage<RGBA8> expected = support::copyOf(image.toRef());
+        expected.toRef().crop(c.ink.translate(5, 5)).fillAll({254, 100, 0, 77});
+        fillText(image.toRef().crop({5, 5, 25, 25}), font_, "a", kUnitSize, 0, kInk, c.x, c.y,
+                 c.horizontal, c.vertical);
+        EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "") << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(BlockFont, DrawsNothingAtAnImpossibleSize) {
+    OwnedImage<RGBA8> image = support::filledImage(20, 20, RGBA8{});
+    for (const float size : {0.0F, -100.0F, NAN}) {
+        fillText(image.toRef(), font_, "ab", size, 0, kInk, 10, 10, kLeft, kBaseline);
+    }
+    EXPECT_EQ(support::differences(image.toRef(), support::filledImage(20, 20, RGBA8{}).toRef()),
+              "");
+}
+
+TEST(Font, BlendsEachGlyphByItsCoverage) {
+    const Font font(support::fontBytes());
+    const ttf_fontinfo info = ttf_InitFont(support::fontBytes(), 0).value();
+    OwnedImage<RGBA8> image = support::randomImage<RGBA8>(120, 40, 1);
+    OwnedImage<RGBA8> expected = support::copyOf(image.toRef());
+    const std::string_view text = "W1g %ii";
+    font.iterateCharacterPositions(text, 31, 0.7F, 0.25F, 0.5F, [&](const PlacedCharacter& c) {
+        GlyphCache fresh(info);
+        const ImageRef<const L8> glyph = fresh.requestGlyph(c.key, c.box.width(), c.box.height());
+        for (int32_t y = 0; y < glyph.h; ++y) {
+            for (int32_t x = 0; x < glyph.w; ++x) {
+                const auto mix = [v = glyph(x, y).l](int ink, int old) {
+                    return static_cast<uint8_t>((old * (255 - v) + ink * v + 128) / 256);
+                };
+                RGBA8& p = expected(3 + c.box.minX + x, 28 + c.box.minY + y);
+                p = {mix(kInk.r, p.r), mix(kInk.g, p.g), mix(kInk.b, p.b), kInk.a};
+            }
+        }
+    });
+    fillText(image.toRef(), font, text, 31, 0.7F, kInk, 3.25F, 28.5F, kLeft, kBaseline);
+    EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "");
+}
+
+/// Draws enough sizes and positions to split the cache's nodes several times.
+void drawSampler(const Font& font, ImageRef<RGBA8> surface) {
+    for (int32_t i = 0; i < 12; ++i) {
+        fillText(surface, font, "-12.5 dB 12050 hz", 13 + i, 1, kInk, i * 0.3F, 20, kLeft,
+                 kBaseline);
+    }
+}
+
+TEST(Font, AllocatesNothingOnceItsGlyphsAreCached) {
+    const Font font(support::fontBytes());
+    OwnedImage<RGBA8> image = support::filledImage(150, 30, RGBA8{});
+    drawSampler(font, image.toRef().crop({}));  // glyphs outside the surface are cached as well
+    const support::AllocationCounter allocations;
+    drawSampler(font, image.toRef());
+    EXPECT_EQ(allocations.onThisThread(), 0U);
+}
+
+TEST(Font, DrawsFromSeveralThreadsAtOnce) {
+    OwnedImage<RGBA8> expected = support::filledImage(150, 30, RGBA8{});
+    drawSampler(Font(support::fontBytes()), expected.toRef());
+
+    const Font font(support::fontBytes());
+    const auto draw = [&] {
+        OwnedImage<RGBA8> image = support::filledImage(150, 30, RGBA8{});
+        drawSampler(font, image.toRef());
+        EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "");
+    };
+    std::thread threads[] = {std::thread(draw), std::thread(draw), std::thread(draw)};
+    for (std::thread& thread : threads) thread.join();
+}
+
+TEST(FontDeathTest, StopsOnBytesThatAreNoFont) {
+    EXPECT_DEATH(Font{support::fontBytes().subspan(1)}, "font cannot be read");
+    EXPECT_DEATH(Font{support::fontBytes().first(100)}, "font cannot be read");
+}
+
+}  // namespace
+}  // namespace ravok

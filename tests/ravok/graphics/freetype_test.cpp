@@ -1,0 +1,133 @@
+// Holds the reader and the rasteriser against FreeType, on every character of the editor's font.
+
+#include <freetype/ftbbox.h>
+#include <freetype/tttables.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "ravok/graphics/image.h"
+#include "ravok/graphics/truetype.h"
+#include "ravok/graphics/truetype_raster.h"
+#include "support/font.h"
+#include "support/freetype_font.h"
+
+namespace ravok {
+namespace {
+
+class FreeType : public testing::Test {
+protected:
+    const ttf_fontinfo info_ = ttf_InitFont(support::fontBytes(), 0).value();
+    support::FreeTypeFont reference_{support::fontBytes()};
+    const std::vector<char32_t> characters_ = reference_.characters();
+};
+
+TEST_F(FreeType, MapsEveryCodeToTheSameGlyph) {
+    for (char32_t code = 0; code <= 0x10FFFF; code += code < 0x20000 ? 1 : 97) {
+        ASSERT_EQ(ttf_FindGlyphIndex(info_, code), FT_Get_Char_Index(reference_.face(), code))
+            << uint32_t{code};
+    }
+}
+
+TEST_F(FreeType, GivesTheSameMetrics) {
+    const auto* hhea =
+        static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(reference_.face(), FT_SFNT_HHEA));
+    EXPECT_EQ(ttf_GetFontVMetrics(info_).ascent, hhea->Ascender);
+    EXPECT_EQ(ttf_GetFontVMetrics(info_).descent, hhea->Descender);
+    EXPECT_EQ(ttf_GetFontVMetrics(info_).lineGap, hhea->Line_Gap);
+    for (uint32_t glyph = 0; glyph < reference_.face()->num_glyphs; ++glyph) {
+        EXPECT_EQ(ttf_GetGlyphAdvance(info_, glyph), reference_.load(glyph)->metrics.horiAdvance);
+    }
+}
+
+/// How far apart the sides of two boxes lie at most.
+long distance(const Box& ours, const FT_BBox& theirs) {
+    return std::max({std::abs(ours.minX - theirs.xMin), std::abs(ours.minY - theirs.yMin),
+                     std::abs(ours.maxX - theirs.xMax), std::abs(ours.maxY - theirs.yMax)});
+}
+
+// For a simple glyph FreeType measures the outline, where the font has stored that box rounded
+// outward: the two may differ by one font unit.
+TEST_F(FreeType, GivesTheSameBoxes) {
+    for (uint32_t glyph = 0; glyph < reference_.face()->num_glyphs; ++glyph) {
+        const Box box = ttf_GetGlyphBox(info_, glyph).value_or(Box{});
+        FT_GlyphSlotRec& slot = *reference_.load(glyph, FT_LOAD_NO_RECURSE);
+        if (slot.format == FT_GLYPH_FORMAT_COMPOSITE) {
+            const FT_Glyph_Metrics& m = slot.metrics;
+            EXPECT_EQ(box,
+                      Box::rectangle(m.horiBearingX, m.horiBearingY - m.height, m.width, m.height))
+                << glyph;
+        } else {
+            FT_BBox measured{};
+            FT_Outline_Get_BBox(&slot.outline, &measured);
+            EXPECT_LE(distance(box, measured), 1) << glyph;
+        }
+    }
+}
+
+TEST_F(FreeType, KernsEveryPairAlike) {
+    const FT_Face face = reference_.face();
+    int kernedPairs = 0;
+    for (const char32_t left : characters_) {
+        for (const char32_t right : characters_) {
+            FT_Vector kerning{};
+            FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                           FT_KERNING_UNSCALED, &kerning);
+            ASSERT_EQ(ttf_GetCodepointKernAdvance(info_, left, right), kerning.x)
+                << uint32_t{left} << ", " << uint32_t{right};
+            kernedPairs += kerning.x != 0;
+        }
+    }
+    EXPECT_EQ(kernedPairs > 0, FT_HAS_KERNING(face));
+}
+
+struct CoverageError {
+    int worst = 0;
+    double sum = 0;
+    double pixels = 0;
+    double ourInk = 0;
+    double theirInk = 0;
+
+    void add(ImageRef<const L8> ours, ImageRef<const L8> theirs) {
+        for (int32_t y = 0; y < ours.h; ++y) {
+            for (int32_t x = 0; x < ours.w; ++x) {
+                const int error = std::abs(ours(x, y).l - theirs(x, y).l);
+                worst = std::max(worst, error);
+                sum += error;
+                pixels += 1;
+                ourInk += ours(x, y).l;
+                theirInk += theirs(x, y).l;
+            }
+        }
+    }
+};
+
+// FreeType computes exact areas. Our chords may cut 0.35 pixel off a curve and our scanlines may
+// miss an edge by 0.1, so one pixel can be off by nearly half, and small text is a little lighter.
+TEST_F(FreeType, RendersNearlyTheSameCoverage) {
+    const ttf_vmetrics metrics = ttf_GetFontVMetrics(info_);
+    ttf_workspace workspace;
+    for (const float size : {13.0F, 22.0F, 48.0F}) {
+        const float scale = size / (metrics.ascent - metrics.descent);
+        CoverageError error;
+        for (const char32_t character : characters_) {
+            const uint32_t glyph = ttf_FindGlyphIndex(info_, character);
+            const ttf_placement placement{scale, scale, glyph % 9 / 8.0F, glyph / 9 % 9 / 8.0F};
+            const Box box = ttf_GetGlyphBitmapBox(info_, glyph, placement);
+            if (box.empty()) continue;
+            OwnedImage<L8> ours(box.width(), box.height());
+            OwnedImage<L8> theirs(box.width(), box.height());
+            ttf_MakeGlyphBitmapSubpixel(info_, workspace, ours.toRef(), glyph, placement);
+            reference_.render(theirs.toRef(), box, glyph, placement);
+            error.add(ours.toRef(), theirs.toRef());
+            ASSERT_LT(error.worst, 128) << "character " << uint32_t{character} << ", size " << size;
+        }
+        EXPECT_LT(error.sum / error.pixels, 6) << size;
+        EXPECT_NEAR(error.ourInk / error.theirInk, 1, 0.06) << size;
+    }
+}
+
+}  // namespace
+}  // namespace ravok
