@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "ravok/core/fatal.h"
+#include "ravok/core/platform.h"
+#include "ravok/core/sysctl.h"
 
 namespace ravok {
 
@@ -28,7 +30,14 @@ void Thread::start(size_t stackSize) {
 }
 
 int processorCount() {
-    return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    if constexpr (kPlatform == Platform::macOS) {
+        int cores = 0;
+        size_t size = sizeof(cores);
+        sysctlbyname("hw.physicalcpu", &cores, &size, nullptr, 0);
+        return std::max(1, cores);
+    } else {
+        return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    }
 }
 
 }  // namespace ravok

@@ -1,0 +1,36 @@
+#include "support/macos/darwin.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace support {
+
+Darwin& darwin() {
+    static Darwin state;
+    return state;
+}
+
+}  // namespace support
+
+namespace {
+
+int answer(const void* value, size_t valueSize, void* buffer, size_t* bufferSize) {
+    if (*bufferSize < valueSize) return -1;
+    std::memcpy(buffer, value, valueSize);
+    *bufferSize = valueSize;
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int sysctlbyname(const char* name, void* buffer, size_t* size, void*, size_t) {
+    const auto& release = support::darwin().kernelRelease;
+    const auto& cores = support::darwin().physicalCores;
+    if (std::string_view(name) == "kern.osrelease" && release) {
+        return answer(release->c_str(), release->size() + 1, buffer, size);
+    }
+    if (std::string_view(name) == "hw.physicalcpu" && cores) {
+        return answer(&*cores, sizeof(*cores), buffer, size);
+    }
+    return -1;
+}
