@@ -6,50 +6,15 @@
 //     void paintSpan(const Scanline& line, int32_t begin, int32_t end, int32_t coverage) const;
 //     void paintCell(const Scanline& line, int32_t x, simd::I32x4 coverages) const;
 
-#include <algorithm>
 #include <cstdint>
-#include <span>
 
 #include "ravok/canvas/coverage_row.h"
+#include "ravok/canvas/scanline.h"
 #include "ravok/cpu/simd.h"
-#include "ravok/graphics/color.h"
 
 namespace ravok {
 
 enum class WindingRule : int32_t { nonZero, evenOdd };
-
-/// One row of the target. Its first and last cells may reach out of the clip box, where the pixels
-/// are another thread's or do not exist; those are neither read nor written.
-struct Scanline {
-    RGBA8* pixels;  ///< Column 0.
-    int32_t left;
-    int32_t right;
-    int32_t y;
-
-    std::span<RGBA8> visiblePixels() const { return {pixels + left, pixels + right}; }
-
-    /// Replaces the four pixels from column `x` with `change(pixels)`.
-    template <class Change>
-    void updateCell(int32_t x, Change change) const {
-        using namespace simd;
-        if (x >= left && x + kCellPixels <= right) {
-            store(pixels + x, change(load<U8x16>(pixels + x)));
-            return;
-        }
-        const auto inside = [&](int32_t lane) { return x + lane >= left && x + lane < right; };
-        const auto read = [&](int32_t lane) {
-            return inside(lane) ? load<uint32_t>(pixels + x + lane) : 0;
-        };
-        const auto cell = U32x4(change(U8x16(U32x4{read(0), read(1), read(2), read(3)})));
-        for (int32_t lane = 0; lane < kCellPixels; ++lane) {
-            if (inside(lane)) store<uint32_t>(pixels + x + lane, cell[lane]);
-        }
-    }
-
-    void fill(int32_t begin, int32_t end, RGBA8 color) const {
-        std::fill(pixels + std::max(begin, left), pixels + std::min(end, right), color);
-    }
-};
 
 /// Paints one row from its coverage, which it leaves empty.
 struct Blitter {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "ravok/canvas/blitter.h"
 #include "ravok/canvas/cell_blend.h"
+#include "ravok/canvas/scanline.h"
 #include "ravok/cpu/simd.h"
 #include "ravok/graphics/color.h"
 
@@ -19,16 +19,18 @@ public:
     void paintSpan(const Scanline& line, int32_t begin, int32_t end, int32_t coverage) const {
         if (coverage < kVisibleCoverage) return;
         if (color_.a == UINT8_MAX && coverage >= kSolidCoverage) {
-            line.fill(begin, end, color_);
+            for (int32_t x = begin; x < end; x += kCellPixels) line.storeCell(x, colors());
             return;
         }
+        const simd::U16x8 weights = timesAlpha(spanWeights(coverage));
         for (int32_t x = begin; x < end; x += kCellPixels) {
-            blend<weightedSum>(line, x, spanWeights(coverage));
+            line.storeCell(x, blendCell<weightedSum>(colors(), line.loadCell(x), weights));
         }
     }
 
     void paintCell(const Scanline& line, int32_t x, simd::I32x4 coverages) const {
-        blend<interpolate>(line, x, cellWeights(coverages));
+        const simd::U16x8 weights = timesAlpha(cellWeights(coverages));
+        line.storeCell(x, blendCell<interpolate>(colors(), line.loadCell(x), weights));
     }
 
 private:
@@ -37,13 +39,12 @@ private:
         return simd::multiplyHigh(over, weight) + simd::multiplyHigh(under, UINT16_MAX - weight);
     }
 
-    template <auto Formula>
-    void blend(const Scanline& line, int32_t x, simd::U16x8 coverages) const {
-        using namespace simd;
-        const auto colors = U8x16(U32x4{} + load<uint32_t>(&color_));
-        const U16x8 alphas = U16x8{} + static_cast<uint16_t>(color_.a << 8);
-        const U16x8 weights = multiplyHigh(coverages, alphas);
-        line.updateCell(x, [&](U8x16 under) { return blendCell<Formula>(colors, under, weights); });
+    simd::U8x16 colors() const {
+        return simd::U8x16(simd::U32x4{} + simd::load<uint32_t>(&color_));
+    }
+
+    simd::U16x8 timesAlpha(simd::U16x8 weights) const {
+        return simd::multiplyHigh(weights, simd::U16x8{} + static_cast<uint16_t>(color_.a << 8));
     }
 
     RGBA8 color_{0, 0, 0, UINT8_MAX};

@@ -1,5 +1,7 @@
 #include "ravok/canvas/coverage_row.h"
 
+#include <algorithm>
+
 namespace ravok {
 namespace {
 
@@ -29,6 +31,7 @@ void CoverageRow::depositEdge(int32_t fromX, int32_t toX, int32_t height, int64_
         depositAcrossColumns(std::min(fromX, toX), std::max(fromX, toX), height, dy);
         return;
     }
+    // Its mean width times its height, in square subpixels of half a unit each.
     const int32_t trapezoid =
         ((2 * kSubpixels - fractionOf(fromX) - fractionOf(toX)) * height) >> 2;
     mark(column);

@@ -80,8 +80,7 @@ void blend(const Paint& paint, const Scanline& line, int32_t begin, int32_t end,
         const auto alphas = I32x4(U32x4(colors) >> 24);
         const U16x8 weights =
             multiplyHigh(coverages, U16x8(narrow(alphas, alphas)) * Blend::kAlphaScale);
-        line.updateCell(
-            x, [&](U8x16 under) { return blendCell<Blend::formula>(colors, under, weights); });
+        line.storeCell(x, blendCell<Blend::formula>(colors, line.loadCell(x), weights));
     }
 }
 
@@ -109,7 +108,7 @@ void AngularBlit::paintSpan(const Scanline& line, int32_t begin, int32_t end,
                             int32_t coverage) const {
     if (gradient->isOpaque() && coverage >= kSolidCoverage) {
         for (int32_t x = begin; x < end; x += kCellPixels) {
-            line.updateCell(x, [&](U8x16 /*under*/) { return colorsAt(*this, x, line.y); });
+            line.storeCell(x, colorsAt(*this, x, line.y));
         }
     } else if (coverage >= kVisibleCoverage) {
         blend<WordBlend>(*this, line, begin, end, spanWeights(coverage));

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ravok/canvas/blitter.h"
 #include "ravok/canvas/gradient.h"
+#include "ravok/canvas/scanline.h"
 #include "ravok/cpu/simd.h"
 #include "ravok/math/vector.h"
 

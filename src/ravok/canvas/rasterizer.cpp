@@ -215,7 +215,7 @@ void Rasterizer::paintRow(const Scanline& line, Blitter blitter, CompositeOp op)
         return;
     }
     const Scanline scratch{scratchRow_.data(), line.left, line.right, line.y};
-    scratch.fill(line.left, line.right, RGBA8{});
+    std::fill(scratch.pixels + line.left, scratch.pixels + line.right, RGBA8{});
     blitter.doBlit(blitter.userData, coverage_, scratch);
     compositeRow(op, scratch.visiblePixels(), line.visiblePixels());
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "ravok/canvas/blitter.h"
 #include "ravok/canvas/color_blit.h"
 #include "ravok/canvas/composite.h"
 #include "ravok/canvas/gradient_blit.h"

@@ -54,11 +54,13 @@ protected:
 
 private:
     static void storeSums(const void* /*userData*/, CoverageRow& coverage, const Scanline& line) {
-        coverage.walk([&](int32_t begin, int32_t end,
-                          int32_t sum) { line.fill(begin, end, simd::load<RGBA8>(&sum)); },
-                      [&](int32_t x, simd::I32x4 sums) {
-                          line.updateCell(x, [&](simd::U8x16) { return simd::U8x16(sums); });
-                      });
+        const auto cell = [&](int32_t x, simd::I32x4 sums) {
+            line.storeCell(x, simd::U8x16(sums));
+        };
+        const auto span = [&](int32_t begin, int32_t end, int32_t sum) {
+            for (int32_t x = begin; x < end; x += kCellPixels) cell(x, simd::I32x4{} + sum);
+        };
+        coverage.walk(span, cell);
     }
 
     Box clip_;
