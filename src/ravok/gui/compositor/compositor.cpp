@@ -5,6 +5,8 @@ namespace {
 
 constexpr int32_t kMaxDiffuseLevel = 5;
 constexpr int32_t kMaxDepthLevel = 4;
+
+// The normal pass reads the depth around each pixel without a bounds check.
 constexpr int32_t kDepthBorder = 1;
 constexpr int32_t kDepthTrailingPixels = 1;
 
@@ -24,7 +26,7 @@ void sizePBRMaps(int32_t width, int32_t height, Mipmap<RGBA8>& diffuseMap,
     if (depthMap.levelCount() == 0) return;
 
     OwnedImage<L16>& depth = depthMap.level(0);
-    depth.size(width, height, kDepthBorder, 1, kDepthTrailingPixels);
+    depth.size(width, height, kDepthBorder, /*rowAlignment=*/1, kDepthTrailingPixels);
     depth.toRef().fillAll({});
     depth.replicateBordersTouching(depth.bounds());
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ravok/gui/compositor/blue_noise.h"
 #include "ravok/gui/compositor/level_sampler.h"
 #include "ravok/gui/compositor/pbr_passes.h"
@@ -40,18 +42,25 @@ private:
     LevelSampler<RGBA8, Cubic> far_[2];
 };
 
-/// Whether any pixel that the samples of `area` can reach is not zero. In most tiles none is.
-bool anyGlowReaches(const Mipmap<RGBA8>& diffuse, const Box& area) {
+/// Whether all pixels of level `k` that the samples of `area` can reach are zero.
+bool isDark(const Mipmap<RGBA8>& diffuse, int32_t k, const Box& area) {
     constexpr int32_t kFilterReach = 2;
-    for (int32_t k = diffuse.levelCount() - 1; k >= std::min(1, diffuse.levelCount() - 1); --k) {
-        const Box under{area.minX >> k, area.minY >> k, (area.maxX >> k) + 1, (area.maxY >> k) + 1};
-        const Box reach = under.grow(kFilterReach).intersection(diffuse.level(k).bounds());
-        const ImageRef<const RGBA8> pixels = diffuse.level(k).toRef().crop(reach);
-        for (int32_t y = 0; y < pixels.h; ++y) {
-            uint32_t bits = 0;
-            for (const RGBA8& pixel : pixels.scanline(y)) bits |= simd::load<uint32_t>(&pixel);
-            if (bits != 0) return true;
-        }
+    const Box under{area.minX >> k, area.minY >> k, (area.maxX >> k) + 1, (area.maxY >> k) + 1};
+    const Box reach = under.grow(kFilterReach).intersection(diffuse.level(k).bounds());
+    const ImageRef<const RGBA8> pixels = diffuse.level(k).toRef().crop(reach);
+    for (int32_t y = 0; y < pixels.h; ++y) {
+        uint32_t bits = 0;
+        for (const RGBA8& pixel : pixels.scanline(y)) bits |= simd::load<uint32_t>(&pixel);
+        if (bits != 0) return false;
+    }
+    return true;
+}
+
+/// Most tiles are far from anything that glows, and looking costs much less than sampling.
+bool anyGlowReaches(const Mipmap<RGBA8>& diffuse, const Box& area) {
+    const int32_t last = diffuse.levelCount() - 1;
+    for (int32_t k = std::min(1, last); k <= last; ++k) {
+        if (!isDark(diffuse, k, area)) return true;
     }
     return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Logarithms and powers of four floats at once, taken apart at the float's exponent field.
+// Logarithms and exponentials of four floats at once, taken apart at the float's exponent field.
 
 #include <bit>
 #include <cstdint>
@@ -46,10 +46,6 @@ inline F32x4 exp(F32x4 v) {
     const F32x4 series = (1.0F + r) + r2 * (1.0F / 2 + r * (1.0F / 6)) +
                          (r2 * r2) * (1.0F / 24 + r * (1.0F / 120) + r2 * (1.0F / 720));
     return F32x4(I32x4(series) + n * (1 << kMantissaBits));
-}
-
-inline F32x4 pow(F32x4 base, F32x4 exponent) {
-    return exp(exponent * log(base));
 }
 
 }  // namespace ravok::fast_math

@@ -9,9 +9,12 @@
 #include <array>
 #include <string_view>
 
+#include "ravok/core/vec.h"
+#include "ravok/cpu/simd.h"
 #include "ravok/graphics/image.h"
 #include "ravok/graphics/mipmap.h"
 #include "ravok/gui/compositor/compositor_pass.h"
+#include "ravok/gui/compositor/tile.h"
 #include "ravok/math/vector.h"
 
 namespace ravok {
@@ -63,13 +66,25 @@ class PassSpecularLight final : public CompositorPass {
 public:
     explicit PassSpecularLight(int threadCount);
     std::string_view name() const override { return "ravok.gui.legacypbr.PassSpecularLight"; }
+    void resizeBuffers(int32_t width, int32_t height, int32_t areaMaxWidth,
+                       int32_t areaMaxHeight) override;
     void render(int threadIndex, const Box& area, const CompositorPassBuffers& buffers) override;
 
     Vector3 direction = kDefaultLightDirection;
     Vector3 color{0.26F, 0.26F, 0.26F};
 
 private:
-    std::array<float, 256> exponents_;  ///< For each roughness byte.
+    /// The highlights of four pixels, each of them strength * base ^ exponent.
+    struct Lobes {
+        simd::F32x4 base;
+        simd::F32x4 exponent;
+        simd::F32x4 strength;
+    };
+
+    Lobes lobesAt(const tile::Row& row, const tile::Eye& eye, int32_t column) const;
+
+    std::array<float, 256> exponents_;          ///< For each roughness byte.
+    Vec<Vec<Lobes, alignof(Lobes)>> lobeRows_;  ///< One row of a tile for each thread.
 };
 
 /// A picture of the surroundings, mirrored in metal. Adds nothing until it has been given one.
