@@ -232,7 +232,7 @@ TEST(PBRCompositor, ResizedMapsHoldZerosAndCompositeToBlack) {
 
 TEST(PBRCompositor, CompositingAllocatesNothing) {
     const PBRScene scene = PBRScene::landscape(100, 70, 6);
-    Rig rig(scene, 3);
+    Rig rig(scene);  // one worker, which has surely started once it has composited
     rig.setSkybox(8, 8);
     OwnedImage<RGBA8> output = rig.composite(scene.bounds());
     const std::vector<Box> tiles = tilesOf(scene.bounds(), 64, 64);
