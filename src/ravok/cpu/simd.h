@@ -141,11 +141,6 @@ inline F32x4 sqrt(F32x4 v) {
     return RAVOK_SIMD(_mm_sqrt_ps(v), vsqrtq_f32(v));
 }
 
-/// 1 / sqrt(v): the processor's 12-bit estimate on x86-64, exact on arm64.
-inline F32x4 reciprocalSqrt(F32x4 v) {
-    return RAVOK_SIMD(_mm_rsqrt_ps(v), 1.0F / sqrt(v));
-}
-
 // Conversions. Floats beyond the range of int32 give a value that depends on the processor.
 
 inline F32x4 toFloat(I32x4 v) {
