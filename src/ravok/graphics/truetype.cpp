@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-// Each function names the fields that it reads, at the byte offsets that the file format gives
-// them.
+// Plain numbers are byte offsets in the file format; each field is named where it is read.
 
 namespace ravok {
 namespace {

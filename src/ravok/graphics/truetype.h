@@ -30,8 +30,8 @@ struct ttf_vmetrics {
 /// Where font number `index` starts in a font file or collection; nothing if there is no such font.
 std::optional<uint32_t> ttf_GetFontOffsetForIndex(std::span<const uint8_t> data, uint32_t index);
 
-/// Nothing when a required table or a usable Unicode map is missing. `data` must outlive the
-/// result.
+/// Nothing when a required table or a usable Unicode map is missing.
+/// The result points into `data`.
 std::optional<ttf_fontinfo> ttf_InitFont(std::span<const uint8_t> data, uint32_t offset);
 
 /// 0 for a character that the font does not map.
@@ -46,7 +46,7 @@ int32_t ttf_GetCodepointKernAdvance(const ttf_fontinfo& info, char32_t left, cha
 /// The glyph's record in glyf; empty for a glyph without outline, such as a space.
 ttf_bytes ttf_GetGlyphData(const ttf_fontinfo& info, uint32_t glyph);
 
-/// Nothing for a glyph without outline.
+/// The box that the font has stored for the glyph; nothing for a glyph without outline.
 std::optional<Box> ttf_GetGlyphBox(const ttf_fontinfo& info, uint32_t glyph);
 
 }  // namespace ravok

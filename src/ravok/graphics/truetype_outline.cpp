@@ -77,7 +77,7 @@ void readCoordinates(ttf_bytes& data, std::span<ControlPoint> points, int16_t Co
     }
 }
 
-/// Two offsets, or else two point numbers.
+/// A component has two: its offsets, or else the numbers of two points that must meet.
 int32_t readArgument(ttf_bytes& data, uint16_t flags) {
     const bool isSigned = (flags & kArgumentsAreOffsets) != 0;
     if (flags & kWordArguments) return isSigned ? data.takeI16() : data.takeU16();

@@ -69,8 +69,7 @@ void activate(Vec<ttf_active_edge>& active, const ttf_edge& edge, float scanY, i
     active[place] = entry;
 }
 
-/// Adds `weight` to each pixel between two fixed-point positions, and its share to those at the
-/// ends.
+/// Adds `weight` to each pixel between two fixed-point positions, and a share of it at the ends.
 void addSpan(std::span<L8> row, int32_t from, int32_t to, int32_t weight) {
     const auto width = static_cast<int32_t>(row.size());
     const int32_t first = from >> kFractionBits;

@@ -88,24 +88,23 @@ TEST(TrueType, RefusesAFontWithoutItsTablesOrAUnicodeMap) {
 }
 
 TEST(TrueType, MapsCharactersInFiveFormats) {
+    // Codes 10 to 12 by a delta, 20 to 22 through an array, and the closing segment.
+    const FontData segments = join({
+        words({4, 46, 0, 6, 4, 1, 2}),  // header
+        words({12, 22, 0xFFFF, 0}),     // end codes, padding
+        words({10, 20, 0xFFFF}),        // start codes
+        words({-7, 100, 1}),            // deltas
+        words({0, 4, 0}),               // range offsets
+        words({5, 0, 6}),               // glyph array
+    });
     const FontData groups = longs({40, 0, 2, 10, 12, 5, 0x1F600, 0x1F602, 70});
     const struct {
         FontData subtable;
         std::map<char32_t, uint32_t> glyphs;
     } cases[] = {
         {join({words({0, 10, 0}), {0, 7, 8, 200}}), {{1, 7}, {3, 200}, {4, 0}, {300, 0}}},
-        // Three segments: 10 to 12 by a delta, 20 to 22 through an array, and the closing one.
-        {words({4,  46,     0,  6,   4, 1, 2, 12, 22, 0xFFFF, 0, 10,
-                20, 0xFFFF, -7, 100, 1, 0, 4, 0,  5,  0,      6}),
-         {{9, 0},
-          {10, 3},
-          {12, 5},
-          {13, 0},
-          {20, 105},
-          {21, 0},
-          {22, 106},
-          {0xFFFF, 0},
-          {0x1000A, 0}}},
+        {segments, {{9, 0}, {10, 3}, {12, 5}, {13, 0}, {0xFFFF, 0}, {0x1000A, 0}}},
+        {segments, {{20, 105}, {21, 0}, {22, 106}}},
         {words({6, 14, 0, 50, 2, 300, 4}), {{49, 0}, {50, 300}, {51, 4}, {52, 0}}},
         {join({words({12, 0}), groups}), {{9, 0}, {12, 7}, {13, 0}, {0x1F601, 71}, {0x1F603, 0}}},
         {join({words({13, 0}), groups}), {{9, 0}, {12, 5}, {13, 0}, {0x1F601, 70}, {0x1F603, 0}}},
@@ -122,8 +121,9 @@ TEST(TrueType, MapsCharactersInFiveFormats) {
 
 TEST(TrueType, KernsOnlyFromAHorizontalPairTable) {
     for (const int coverage : {1, 0, 5}) {
-        const OpenFont font({.tables = {{"kern", words({0, 1, 0, 26, coverage, 2, 0, 0, 0,  //
-                                                        1, 2, -3, 2, 1, 4})}}});
+        const FontData header = words({0, 1, 0, 26, coverage, 2, 0, 0, 0});
+        const FontData pairs = words({1, 2, -3, 2, 1, 4});
+        const OpenFont font({.tables = {{"kern", join({header, pairs})}}});
         EXPECT_EQ(ttf_GetCodepointKernAdvance(font.info, 'a', 'b'), coverage == 1 ? -3 : 0);
         EXPECT_EQ(ttf_GetCodepointKernAdvance(font.info, 'b', 'a'), coverage == 1 ? 4 : 0);
         EXPECT_EQ(ttf_GetCodepointKernAdvance(font.info, 'b', 'b'), 0);
