@@ -66,7 +66,9 @@ FloatParameter::FloatParameter(int index, std::string_view name, std::string_vie
 
 void FloatParameter::print(double plain, std::span<char> text) const {
     if (text.empty()) return;
-    std::snprintf(text.data(), text.size(), "%2.*f", decimals_, plain);
+    // 0 dB comes back from a saved state a hair lower, and should not read "-0.0" for that.
+    const bool roundsToZero = std::abs(plain) * std::pow(10.0, decimals_) < 0.5;
+    std::snprintf(text.data(), text.size(), "%2.*f", decimals_, roundsToZero ? 0.0 : plain);
     // The host's locale may print a decimal comma, which `parse` would not read back.
     if (char* comma = std::strchr(text.data(), ',')) *comma = '.';
 }

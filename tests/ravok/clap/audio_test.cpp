@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "hosted_client.h"
+#include "ravok/cpu/fp_control.h"
+
+namespace ravok {
+namespace {
+
+using SubBlocks = std::vector<ScriptedClient::SubBlock>;
+using Resets = std::vector<ScriptedClient::Reset>;
+using Requests = std::vector<clap_audio_port_configuration_request_t>;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+class Processing : public testing::Test, public HostedClient {};
+
+TEST_F(Processing, RunsInSubBlocksOnCopiesOfTheHostsBuffers) {
+    ASSERT_TRUE(instance.activate(48000, 1000));
+    const host::Audio input = host::noise(1001, 1);
+    EXPECT_EQ(instance.render(input), (host::Audio{input[1], input[0]}));
+    EXPECT_EQ(client.subBlocks, (SubBlocks{{512, 0}, {488, 512}, {1, 1000}}));
+}
+
+TEST_F(Processing, ResetRepeatsTheLastGoodActivation) {
+    instance.reset();
+    ASSERT_TRUE(instance.activate(44100, 4096));
+    EXPECT_FALSE(instance.activate(48000, 1U << 31));
+    for (const double rate : {0.0, -48000.0, double{kInfinity}, std::nan("")}) {
+        EXPECT_FALSE(instance.activate(rate, 64)) << rate;
+    }
+    instance.reset();
+    EXPECT_EQ(client.resets, Resets(2, {44100, 512, {2, 2}}));
+}
+
+TEST_F(Processing, RefusesABlockBeforeActivation) {
+    host::Audio audio = host::silence(1);
+    EXPECT_EQ(instance.processBlock(audio), CLAP_PROCESS_ERROR);
+}
+
+TEST_F(Processing, RefusesAMalformedBlockButKeepsItsEvents) {
+    const std::function<void(clap_process_t&)> faults[] = {
+        [](clap_process_t& block) { block.frames_count = 65; },
+        [](clap_process_t& block) { block.frames_count = 1U << 31; },
+        [](clap_process_t& block) { block.audio_inputs_count = 0; },
+        [](clap_process_t& block) { block.audio_outputs_count = 2; },
+        [](clap_process_t& block) { block.audio_inputs = nullptr; },
+        [](clap_process_t& block) { block.audio_outputs->channel_count = 1; },
+        [](clap_process_t& block) { block.audio_outputs->data32 = nullptr; },
+        [](clap_process_t& block) { block.audio_inputs->data32[1] = nullptr; },
+    };
+    ASSERT_TRUE(instance.activate(48000, 64));
+    host::Audio audio = host::silence(64);
+    double frequency = 100;
+    for (const auto& fault : faults) {
+        instance.send(host::valueEvent(kFrequency, frequency += 25));
+        EXPECT_EQ(instance.processBlock(audio, fault), CLAP_PROCESS_ERROR) << frequency;
+        EXPECT_EQ(instance.value(kFrequency), frequency);
+    }
+    EXPECT_EQ(client.subBlocks, SubBlocks{});
+}
+
+TEST_F(Processing, TakesABlockWithoutFramesOrEventLists) {
+    ASSERT_TRUE(instance.activate());
+    host::Audio audio = host::silence(1);
+    const auto strip = [](clap_process_t& block) {
+        block.frames_count = 0;
+        block.in_events = nullptr;
+        block.out_events = nullptr;
+    };
+    EXPECT_EQ(instance.processBlock(audio, strip), CLAP_PROCESS_CONTINUE);
+}
+
+TEST_F(Processing, HasItsOwnFloatingPointModeAndRestoresTheHosts) {
+    ASSERT_TRUE(instance.activate());
+    uint32_t inside = 0;
+    client.onProcess = [&] { inside = getControlStatus(); };
+    host::Audio audio = host::silence(1);
+
+    std::fesetround(FE_UPWARD);
+    instance.processBlock(audio);
+    const uint32_t after = getControlStatus();
+    std::fesetround(FE_TONEAREST);
+
+    constexpr uint32_t kFields = mxcsr::kFlushToZero | mxcsr::kRoundingMode;
+    EXPECT_EQ(inside & kFields, mxcsr::kFlushToZero);
+    EXPECT_EQ(after & kFields, mxcsr::kRoundUp);
+}
+
+TEST_F(Processing, TellsOfLatencyAtActivationAndOfTheTailInTheFirstBlock) {
+    services.takeLog();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(instance.activate());
+        EXPECT_EQ(services.takeLog(), Log{"latency changed"});
+        EXPECT_EQ(services.tailChanges, round);
+        instance.render(host::silence(2000));
+        EXPECT_EQ(services.tailChanges, round + 1);
+    }
+}
+
+TEST(LatencyAndTail, AreInFramesOfTheLastActivation) {
+    const std::pair<float, uint32_t> tails[] = {
+        {0.8F, 35280}, {0.00004F, 2}, {1e6F, INT32_MAX}, {kInfinity, INT32_MAX}};
+    for (const auto& [seconds, frames] : tails) {
+        HostedClient hosted({.latency = 64, .tailSeconds = seconds}, {.extensions = {}});
+        EXPECT_EQ(hosted.instance.latency() + hosted.instance.tail(), 0U);
+        ASSERT_TRUE(hosted.instance.activate(44100));
+        hosted.instance.render(host::silence(1));
+        EXPECT_EQ(hosted.instance.latency(), 64U);
+        EXPECT_EQ(hosted.instance.tail(), frames);
+    }
+}
+
+clap_audio_port_configuration_request_t input(uint32_t channels, uint32_t port = 0) {
+    return {true, port, channels, nullptr, nullptr};
+}
+
+clap_audio_port_configuration_request_t output(uint32_t channels) {
+    return {false, 0, channels, nullptr, nullptr};
+}
+
+/// The channels in force afterwards, or nothing when the requests are refused.
+std::optional<LegalIO> configure(const host::Instance& instance, const Requests& requests) {
+    const auto& ports = instance.extension<clap_plugin_configurable_audio_ports_t>(
+        CLAP_EXT_CONFIGURABLE_AUDIO_PORTS);
+    const bool can =
+        ports.can_apply_configuration(instance.plugin(), requests.data(), requests.size());
+    EXPECT_EQ(ports.apply_configuration(instance.plugin(), requests.data(), requests.size()), can);
+    if (!can) return std::nullopt;
+    return LegalIO{static_cast<int>(instance.audioPort(true)->channel_count),
+                   static_cast<int>(instance.audioPort(false)->channel_count)};
+}
+
+TEST(Ports, TakeTheFirstConfigurationThatMeetsMostRequests) {
+    const HostedClient hosted({.legalIO = {{1, 1}, {1, 2}, {2, 2}}});
+    const std::pair<Requests, std::optional<LegalIO>> cases[] = {
+        {{output(2)}, LegalIO{1, 2}},
+        {{}, LegalIO{1, 1}},
+        {{input(2), output(2)}, LegalIO{2, 2}},
+        {{input(5)}, LegalIO{1, 1}},
+        {{input(0, 1), input(2)}, LegalIO{2, 2}},
+        {{input(2), input(2, 1)}, std::nullopt},
+    };
+    for (const auto& [requests, expected] : cases) {
+        EXPECT_EQ(configure(hosted.instance, requests), expected);
+    }
+    EXPECT_EQ(configure(HostedClient({.legalIO = {}}).instance, {}), std::nullopt);
+}
+
+TEST(Ports, HoldBlocksToTheirConfiguration) {
+    HostedClient hosted({.legalIO = {{1, 1}, {3, 3}}});
+    EXPECT_EQ(hosted.instance.audioPort(true)->port_type, nullptr);
+    configure(hosted.instance, {input(1)});
+    EXPECT_STREQ(hosted.instance.audioPort(true)->port_type, "mono");
+
+    ASSERT_TRUE(hosted.instance.activate());
+    EXPECT_EQ(hosted.client.resets.back().channels, (LegalIO{1, 1}));
+    host::Audio three = host::silence(8, 3);
+    EXPECT_EQ(hosted.instance.processBlock(three), CLAP_PROCESS_ERROR);
+    EXPECT_EQ(hosted.instance.render({{1, 2}}), (host::Audio{{1, 2}}));
+}
+
+TEST(Ports, OfAnInstrumentTakeNotesButNoAudio) {
+    Script script = {.legalIO = {{0, 2}}};
+    script.info.receivesMIDI = true;
+    HostedClient hosted(script);
+    EXPECT_FALSE(hosted.instance.audioPort(true));
+    ASSERT_TRUE(hosted.instance.activate());
+    hosted.instance.render(host::silence(8));
+    EXPECT_EQ(hosted.client.subBlocks.size(), 1U);
+
+    const clap_plugin_t* plugin = hosted.instance.plugin();
+    const auto& notes = hosted.instance.extension<clap_plugin_note_ports_t>("clap.note-ports");
+    clap_note_port_info_t info{};
+    EXPECT_EQ(notes.count(plugin, true), 1U);
+    EXPECT_FALSE(notes.get(plugin, 0, false, &info));
+    ASSERT_TRUE(notes.get(plugin, 0, true, &info));
+    EXPECT_EQ(std::tuple(std::string(info.name), info.supported_dialects, info.preferred_dialect),
+              std::tuple("Events", 2U, 2U));
+}
+
+}  // namespace
+}  // namespace ravok
