@@ -1,7 +1,5 @@
 #include "ravok/clap/clap_host.h"
 
-#include <utility>
-
 #include "ravok/clap/boundary.h"
 #include "ravok/client/text.h"
 
@@ -10,9 +8,6 @@ namespace ravok {
 namespace {
 
 constexpr size_t kHostNameSize = 128;
-
-/// The host in whose `request_resize` this thread is, if any.
-constinit thread_local const CLAPHost* g_hostAskedToResize = nullptr;
 
 }  // namespace
 
@@ -51,14 +46,16 @@ void CLAPHost::reportEdit(int index, void (CLAPOutputEvents::*enqueue)(const Par
 
 bool CLAPHost::requestResize(int width, int height) {
     if (!gui_ || width < 0 || height < 0) return false;
-    const CLAPHost* outer = std::exchange(g_hostAskedToResize, this);
+    std::thread::id nobody;
+    const bool outermost =
+        resizingThread_.compare_exchange_strong(nobody, std::this_thread::get_id());
     const bool accepted = gui_->request_resize(&host_, width, height);
-    g_hostAskedToResize = outer;
+    if (outermost) resizingThread_ = std::thread::id();
     return accepted;
 }
 
 bool CLAPHost::isAnsweringResizeRequest() const {
-    return g_hostAskedToResize == this;
+    return resizingThread_ == std::this_thread::get_id();
 }
 
 DAW CLAPHost::getDAW() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "ravok/clap/abi/extensions.h"
 #include "ravok/clap/events.h"
@@ -65,6 +67,8 @@ private:
     const clap_host_params_t* params_ = nullptr;
     const clap_host_tail_t* tail_ = nullptr;
     const clap_host_preset_load_t* presetLoad_ = nullptr;
+    /// The thread that is inside the host's `request_resize`, if any.
+    std::atomic<std::thread::id> resizingThread_;
 };
 
 }  // namespace ravok

@@ -62,7 +62,7 @@ TEST_F(Parameters, DiscreteOnesAlwaysCrossPlain) {
 TEST_F(Parameters, IgnoreNotANumberInEitherForm) {
     const host::Bytes before = instance.saveState();
     for (int round = 0; round < 2; ++round) {
-        for (int id = 0; id < kParameterCount; ++id) instance.setValue(id, std::nan(""));
+        for (uint32_t id = 0; id != kParameterCount; ++id) instance.setValue(id, NAN);
         EXPECT_EQ(instance.saveState(), before);
         instance.parameters();
     }

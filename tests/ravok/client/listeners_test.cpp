@@ -104,7 +104,7 @@ TEST_F(Listeners, NeverKeepTheAudioThreadWaiting) {
 TEST_F(Listeners, MayComeAndGoDuringAutomation) {
     std::atomic<bool> done = false;
     std::thread audio([&] {
-        while (!done) level.setFromHost(0.5), std::this_thread::yield();
+        for (; !done; std::this_thread::yield()) level.setFromHost(0.5);
     });
     for (int i = 0; i < 2000; ++i) {
         Log ownLog;
