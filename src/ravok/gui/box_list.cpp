@@ -6,10 +6,10 @@
 namespace ravok {
 namespace {
 
-constexpr size_t kUsualBoxCount = 256;
+constexpr size_t kUsualBoxCount = 4 * DirtyRectList::kCapacity;
 
-/// Cutting a box replaces it by up to four parts, and the new box needs a place too.
-constexpr size_t kRoomForOneCut = 4;
+/// A cut replaces one box by up to four and the new box follows, with one place left for the next.
+constexpr size_t kRoomForOneCut = 5;
 
 void appendPartsOutside(Box box, Box other, Vec<Box>& out) {
     for (const Box& part : partsAround(box, box.intersection(other))) {
@@ -47,6 +47,12 @@ Box boundingBox(std::span<const Box> boxes) {
     return bounds;
 }
 
+void mergeIntoBoundingBox(Vec<Box>& boxes) {
+    const Box merged = boundingBox(boxes.span());
+    boxes.clear();
+    boxes.pushBack(merged);
+}
+
 void removeOverlappingAreas(Vec<Box>& boxes, Vec<Box>& out) {
     for (size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i].empty()) continue;
@@ -74,7 +80,10 @@ void DirtyRectList::addRect(const Box& box) {
     for (size_t i = 0; i < boxes_.size();) {
         const Box older = boxes_[i];
         if (older.contains(box)) return;
-        if (boxes_.size() + kRoomForOneCut > kCapacity) return mergeAllWith(box);
+        if (boxes_.size() + kRoomForOneCut > kCapacity) {
+            boxes_.pushBack(box);
+            return mergeIntoBoundingBox(boxes_);
+        }
         if (older.intersects(box)) {
             boxes_.removeUnordered(i);
             appendPartsOutside(older, box, boxes_);
@@ -89,12 +98,6 @@ void DirtyRectList::pullAllRectangles(Vec<Box>& out) {
     const ScopedLock lock(mutex_);
     out.append(boxes_.span());
     boxes_.clear();
-}
-
-void DirtyRectList::mergeAllWith(const Box& box) {
-    const Box merged = boundingBox(boxes_.span()).expand(box);
-    boxes_.clear();
-    boxes_.pushBack(merged);
 }
 
 }  // namespace ravok

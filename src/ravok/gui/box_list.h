@@ -23,6 +23,7 @@ constexpr std::array<Box, 4> partsAround(const Box& box, const Box& hole) {
 }
 
 Box boundingBox(std::span<const Box> boxes);
+void mergeIntoBoundingBox(Vec<Box>& boxes);
 
 /// Appends to `out` disjoint boxes that cover exactly what `boxes` covers. `boxes` serves as the
 /// work list: it is left rewritten, but with the same union.
@@ -48,8 +49,6 @@ public:
     void pullAllRectangles(Vec<Box>& out);
 
 private:
-    void mergeAllWith(const Box& box);
-
     UncheckedMutex mutex_{CreateNow{}};
     Vec<Box> boxes_;
 };

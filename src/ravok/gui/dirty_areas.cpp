@@ -42,6 +42,9 @@ void DirtyAreas::clipAndSeparate(Vec<Box>& areas, const Box& bounds) {
     for (const Box& area : areas) areaScratch_.pushBack(area.intersection(bounds));
     areas.clear();
     removeOverlappingAreas(areaScratch_, areas);
+
+    // A window that is out of sight ticks but never draws, and its areas would splinter for ever.
+    if (areas.size() > DirtyRectList::kCapacity) mergeIntoBoundingBox(areas);
 }
 
 Box DirtyAreas::getDirtyRectangle() const {
