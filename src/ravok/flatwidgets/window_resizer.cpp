@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ravok/gui/context.h"
-#include "ravok/gui/dirty_canvas.h"
 
 namespace ravok {
 namespace {
@@ -48,25 +47,25 @@ RGBA8 UIWindowResizer::currentColor() const {
 }
 
 void UIWindowResizer::onDrawRaw(ImageRef<RGBA8> rawMap, std::span<const Box> dirtyRects) {
-    drawOnCanvas(canvas_, rawMap, dirtyRects, [this](const Box&) {
-        canvas_.fillStyle(currentColor());
-        canvas_.beginPath();
-        for (int band = 0; band < kBands; band += 2) addStripe(band);
-        canvas_.fill();
+    canvas_.draw(rawMap, dirtyRects, [this](Canvas& canvas) {
+        canvas.fillStyle(currentColor());
+        canvas.beginPath();
+        for (int band = 0; band < kBands; band += 2) addStripe(canvas, band);
+        canvas.fill();
     });
 }
 
 /// A band from the bottom edge to the right edge. Band 0 lies along the diagonal.
-void UIWindowResizer::addStripe(int band) {
+void UIWindowResizer::addStripe(Canvas& canvas, int band) const {
     const auto right = static_cast<float>(width());
     const auto bottom = static_cast<float>(height());
     const auto edge = [](int index, float length) {
         return static_cast<float>(index) * length / kBands;
     };
-    canvas_.moveTo(edge(band, right), bottom);
-    canvas_.lineTo(right, edge(band, bottom));
-    canvas_.lineTo(right, edge(band + 1, bottom));
-    canvas_.lineTo(edge(band + 1, right), bottom);
+    canvas.moveTo(edge(band, right), bottom);
+    canvas.lineTo(right, edge(band, bottom));
+    canvas.lineTo(right, edge(band + 1, bottom));
+    canvas.lineTo(edge(band + 1, right), bottom);
 }
 
 }  // namespace ravok

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "ravok/canvas/canvas.h"
 #include "ravok/client/graphics.h"
 #include "ravok/gui/element.h"
+#include "ravok/gui/element_canvas.h"
 
 namespace ravok {
 
@@ -35,9 +35,9 @@ public:
 
 private:
     RGBA8 currentColor() const;
-    void addStripe(int band);
+    void addStripe(Canvas& canvas, int band) const;
 
-    Canvas canvas_;
+    ElementCanvas canvas_;
     GUISize wantedSize_;  ///< The window's size at the press, plus the mouse's movement since.
     float refusalSecondsLeft_ = 0;
 };
