@@ -37,10 +37,19 @@ RGBA8 inByteOrder(RGBA8 color, WindowPixelFormat format) {
     return color;
 }
 
+RGBA8 colorAt(int x, int y, uint8_t shade) {
+    return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), shade, UINT8_MAX};
+}
+
 }  // namespace
 
-RGBA8 RecordingListener::colorAt(int x, int y, uint8_t shade) {
-    return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), shade, UINT8_MAX};
+bool RecordingListener::isPicture(ImageRef<const RGBA8> picture, const Box& area, uint8_t shade) {
+    for (int y = 0; y < picture.h; ++y) {
+        for (int x = 0; x < picture.w; ++x) {
+            if (picture(x, y) != colorAt(x, y, area.contains(x, y) ? shade : 0)) return false;
+        }
+    }
+    return true;
 }
 
 void RecordingListener::paint(const Box& area, uint8_t shade) {
@@ -108,10 +117,10 @@ void RecordingListener::onDraw(WindowPixelFormat format) {
 
 ImageRef<RGBA8> RecordingListener::onResized(int width, int height) {
     // Rows are longer than the window is wide, so a window that ignores the pitch shows it.
-    buffer_.size(width, height, /*border=*/0, /*rowAlignment=*/1, /*trailingPixels=*/3);
-    toDraw_ = buffer_.bounds();
+    buffer_.size(width, height + 1, /*border=*/0, /*rowAlignment=*/1, /*trailingPixels=*/3);
+    toDraw_ = {0, 0, width, height};
     record("resized " + pair(width, height));
-    return buffer_.toRef();
+    return buffer_.toRef().crop(toDraw_);
 }
 
 void RecordingListener::recomputeDirtyAreas() {

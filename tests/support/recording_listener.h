@@ -16,8 +16,9 @@ class RecordingListener : public ravok::IWindowListener {
 public:
     using Lines = std::vector<std::string>;
 
-    /// The opaque colour that is drawn at (x, y) after `paint(area, shade)`; at first shade is 0.
-    static ravok::RGBA8 colorAt(int x, int y, uint8_t shade);
+    /// True when `picture` is the gradient: in `shade` inside `area`, in the first shade elsewhere.
+    static bool isPicture(ravok::ImageRef<const ravok::RGBA8> picture, const ravok::Box& area,
+                          uint8_t shade);
 
     /// Marks `area` dirty. It is drawn in the new shade.
     void paint(const ravok::Box& area, uint8_t shade);

@@ -61,8 +61,8 @@ public:
     /// several times after one `recomputeDirtyAreas`, as when the window is uncovered.
     virtual void onDraw(WindowPixelFormat format) = 0;
 
-    /// Returns the window buffer: at least `width` x `height` pixels, which stay valid until the
-    /// next call or the window's end. The first call comes while the window is being created.
+    /// Returns the window buffer: `width` x `height` pixels with a spare row after them, which stay
+    /// valid until the next call or the window's end. The first call comes during its creation.
     virtual ImageRef<RGBA8> onResized(int width, int height) = 0;
 
     /// Brings the set of areas to update up to date.

@@ -43,14 +43,7 @@ protected:
     /// Waits until `shown` shows the gradient: in `shade` inside `area`, in shade 0 elsewhere.
     bool shows(XWindow shown, const Box& area = {}, uint8_t shade = 0) {
         return waitUntil([&] {
-            const OwnedImage<RGBA8> picture = host.screenshot(shown);
-            for (int y = 0; y < picture.height(); ++y) {
-                for (int x = 0; x < picture.width(); ++x) {
-                    const uint8_t expected = area.contains(x, y) ? shade : 0;
-                    if (picture(x, y) != RecordingListener::colorAt(x, y, expected)) return false;
-                }
-            }
-            return true;
+            return RecordingListener::isPicture(host.screenshot(shown).toRef(), area, shade);
         });
     }
 

@@ -6,7 +6,7 @@
 namespace support {
 
 Darwin& darwin() {
-    static Darwin state;
+    static Darwin state{.frameworkStandIn = RAVOK_STAND_IN};
     return state;
 }
 
@@ -33,4 +33,15 @@ extern "C" int sysctlbyname(const char* name, void* buffer, size_t* size, void*,
         return answer(&*cores, sizeof(*cores), buffer, size);
     }
     return -1;
+}
+
+// The linker's --wrap option sends our calls of dlopen here.
+extern "C" void* __real_dlopen(const char* path, int mode);
+
+extern "C" void* __wrap_dlopen(const char* path, int mode) {
+    if (!path || !std::string_view(path).starts_with("/System/Library/Frameworks/")) {
+        return __real_dlopen(path, mode);
+    }
+    support::darwin().openedFrameworks.emplace_back(path);
+    return __real_dlopen(support::darwin().frameworkStandIn.c_str(), mode);
 }

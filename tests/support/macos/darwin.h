@@ -16,7 +16,7 @@ struct Darwin {
 
     /// The library that is opened in place of a framework, and the frameworks asked for so far.
     std::string frameworkStandIn;
-    std::vector<std::string> openedFrameworks;
+    std::vector<std::string> openedFrameworks = {};
 };
 
 Darwin& darwin();

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
+
+#include "ravok/window/window_systems.h"
 
 namespace ravok {
 namespace {
@@ -47,14 +50,8 @@ Key keyOf(XKeyEvent& event) {
 
 }  // namespace
 
-/// Either usage gets the same child window.
-Owned<IWindow> createWindow(WindowUsage /*usage*/, void* parent, IWindowListener& listener,
-                            int width, int height) {
-    return X11Window::create(parent, listener, width, height);
-}
-
-Owned<X11Window> X11Window::create(void* parentWindow, IWindowListener& listener, int width,
-                                   int height) {
+Owned<IWindow> createX11Window(void* parentWindow, IWindowListener& listener, int width,
+                               int height) {
     Owned<X11Window> window = mallocNew<X11Window>(listener);
     if (!window->open(reinterpret_cast<Window>(parentWindow), width, height)) return nullptr;
     return window;

@@ -21,14 +21,11 @@ namespace ravok {
 /// Locks are taken in this order: `drawMutex_`, `dirtyAreasMutex_`, the X lock.
 class X11Window final : public IWindow {
 public:
-    /// `parentWindow` is an X window id, or null for the root window. The result is null when
-    /// there is no display or the server refuses the window; the listener has heard nothing then.
-    static Owned<X11Window> create(void* parentWindow, IWindowListener& listener, int width,
-                                   int height);
-
-    /// For `create`, which goes on to open the window.
     explicit X11Window(IWindowListener& listener) : listener_(listener) {}
     ~X11Window() override;
+
+    /// Creates and maps the window and starts its threads. After a failure, only destroy it.
+    bool open(Window parent, int width, int height);
 
     void waitEventAndDispatch() override;
     bool terminated() const override;
@@ -37,8 +34,6 @@ public:
     bool requestResize(int width, int height, bool alsoResizeParent) override;
 
 private:
-    bool open(Window parent, int width, int height);
-
     // The timer thread.
     void runTimer();
     void doAnimation();

@@ -1,0 +1,57 @@
+// Functions that our loaders bind and nothing calls. They exist, and calling one fails the test.
+
+#include "support/macos/runtime.h"
+
+#define UNMODELLED(name)                              \
+    extern "C" void name() {                          \
+        support::mac::fail(#name " is not modelled"); \
+    }
+
+UNMODELLED(objc_disposeClassPair)
+UNMODELLED(objc_lookUpClass)
+UNMODELLED(object_getClassName)
+UNMODELLED(class_getInstanceMethod)
+UNMODELLED(method_setImplementation)
+UNMODELLED(class_addProtocol)
+UNMODELLED(objc_getProtocol)
+UNMODELLED(objc_allocateProtocol)
+UNMODELLED(objc_registerProtocol)
+UNMODELLED(class_conformsToProtocol)
+UNMODELLED(protocol_addMethodDescription)
+UNMODELLED(NSLog)
+UNMODELLED(NSAllocateMemoryPages)
+UNMODELLED(NSDeallocateMemoryPages)
+
+UNMODELLED(SetComponentInstanceStorage)
+UNMODELLED(GetComponentInstanceStorage)
+UNMODELLED(GetComponentInfo)
+UNMODELLED(AudioUnitGetProperty)
+UNMODELLED(AudioUnitRender)
+UNMODELLED(AUEventListenerNotify)
+UNMODELLED(CFEqual)
+UNMODELLED(CFHash)
+UNMODELLED(CFCopyDescription)
+UNMODELLED(CFArrayCreate)
+UNMODELLED(CFArrayCreateMutable)
+UNMODELLED(CFArrayAppendValue)
+UNMODELLED(CFAllocatorAllocate)
+UNMODELLED(CFAllocatorDeallocate)
+UNMODELLED(CFBundleGetMainBundle)
+UNMODELLED(CFBundleGetBundleWithIdentifier)
+UNMODELLED(CFBundleCopyBundleURL)
+UNMODELLED(CFBundleCopyResourcesDirectoryURL)
+UNMODELLED(CFURLGetFileSystemRepresentation)
+UNMODELLED(CFStringCreateWithCString)
+UNMODELLED(CFStringGetLength)
+UNMODELLED(CFStringGetCString)
+UNMODELLED(CFStringCreateCopy)
+UNMODELLED(CFStringCompare)
+UNMODELLED(CFStringCreateWithFormat)
+UNMODELLED(CFDataCreate)
+UNMODELLED(CFDataGetLength)
+UNMODELLED(CFDataGetBytePtr)
+UNMODELLED(CFDictionaryCreateMutable)
+UNMODELLED(CFDictionaryGetValue)
+UNMODELLED(CFDictionarySetValue)
+UNMODELLED(CFNumberCreate)
+UNMODELLED(CFNumberGetValue)
