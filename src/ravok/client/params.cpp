@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "ravok/client/text.h"
@@ -65,12 +64,9 @@ FloatParameter::FloatParameter(int index, std::string_view name, std::string_vie
     : Parameter(index, name, label, range), decimals_(decimals) {}
 
 void FloatParameter::print(double plain, std::span<char> text) const {
-    if (text.empty()) return;
     // 0 dB comes back from a saved state a hair lower, and should not read "-0.0" for that.
     const bool roundsToZero = std::abs(plain) * std::pow(10.0, decimals_) < 0.5;
-    std::snprintf(text.data(), text.size(), "%2.*f", decimals_, roundsToZero ? 0.0 : plain);
-    // The host's locale may print a decimal comma, which `parse` would not read back.
-    if (char* comma = std::strchr(text.data(), ',')) *comma = '.';
+    printFixed(roundsToZero ? 0.0 : plain, decimals_, text);
 }
 
 std::optional<double> FloatParameter::parse(std::string_view text) const {
