@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "flate/deflate.h"
+#include "rarez/codecs/png/chunk_writer.h"
 #include "rarez/codecs/png/filters.h"
 #include "rarez/codecs/png/format.h"
 #include "rarez/codecs/png/png.h"
@@ -15,25 +16,6 @@ namespace {
 
 constexpr int kDefaultLevel = 5;
 constexpr size_t kMaxChunkLength = INT32_MAX;
-/// A chunk's length, type and CRC.
-constexpr size_t kChunkOverhead = 12;
-
-constexpr auto kCrcTable = [] {
-    constexpr uint32_t kPolynomial = 0xEDB88320;
-    std::array<uint32_t, 256> table{};
-    for (uint32_t byte = 0; byte < table.size(); ++byte) {
-        uint32_t crc = byte;
-        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? kPolynomial : 0);
-        table[byte] = crc;
-    }
-    return table;
-}();
-
-uint32_t crc32(std::span<const uint8_t> bytes) {
-    uint32_t crc = UINT32_MAX;
-    for (const uint8_t byte : bytes) crc = crc >> 8 ^ kCrcTable[uint8_t(crc ^ byte)];
-    return ~crc;
-}
 
 /// Nothing for a picture that PNG cannot hold.
 std::optional<Header> headerFor(const Image& image) {
@@ -85,26 +67,6 @@ Buffer<uint8_t> filterAndCompress(const Image& image, const Header& header,
         flate::deflate_compress_mem_to_output(filtered.span(), flate::deflate_output_buffer_putter,
                                               &compressed, flate::deflateFlagsForLevel(level));
     return succeeded ? std::move(compressed.bytes) : Buffer<uint8_t>();
-}
-
-uint8_t* writeBigEndian32(uint8_t* out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) *out++ = uint8_t(value >> shift);
-    return out;
-}
-
-uint8_t* writeChunk(uint8_t* out, uint32_t type, std::span<const uint8_t> data) {
-    uint8_t* const checked = writeBigEndian32(out, uint32_t(data.size()));
-    out = std::copy(data.begin(), data.end(), writeBigEndian32(checked, type));
-    return writeBigEndian32(out, crc32({checked, out}));
-}
-
-/// The methods of compression, filtering and interlacing at its end are all 0.
-std::array<uint8_t, kHeaderLength> headerBytes(const Header& header) {
-    std::array<uint8_t, kHeaderLength> bytes{};
-    uint8_t* out = writeBigEndian32(writeBigEndian32(bytes.data(), header.width), header.height);
-    out[0] = uint8_t(header.depth);
-    out[1] = uint8_t(header.colourType);
-    return bytes;
 }
 
 /// The whole file, or null.
