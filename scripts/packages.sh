@@ -8,7 +8,7 @@ release_packages=(
     "${build_packages[@]}"
     libgtest-dev libbenchmark-dev python3
     zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev
-    xvfb libxtst-dev libxres-dev libxfixes-dev
+    fonts-open-sans xvfb libxtst-dev libxres-dev libxfixes-dev
 )
 
 test_packages=(

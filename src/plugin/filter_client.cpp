@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "plugin/gui/filter_gui.h"
 #include "plugin/parameter_index.h"
 #include "ravok/client/params.h"
 
@@ -43,7 +44,7 @@ PluginInfo RavokFilterClient::buildPluginInfo() {
             .pluginHomepage = "https://oskelin.example/ravok-filter-free",
             .pluginUniqueID = {'Q', 'Z', 'T', 'X'},
             .publicVersion = {2, 0, 0},
-            .hasGUI = false,
+            .hasGUI = true,
             .category = PluginCategory::effectDynamics,
             .vstBundleIdentifier = "oskelin.vst.Ravok-Filter-Free",
             .auBundleIdentifier = "oskelin.audiounit.Ravok-Filter-Free",
@@ -72,8 +73,13 @@ Vec<Owned<Parameter>> RavokFilterClient::buildParameters() {
     return list;
 }
 
+Owned<IGraphics> RavokFilterClient::createGraphics() {
+    return GUIGraphics::create<RavokFilterGUI>(*this);
+}
+
 void RavokFilterClient::reset(double sampleRate, int maxFrames, int /*numInputs*/,
                               int /*numOutputs*/) {
+    sampleRate_ = static_cast<float>(sampleRate);
     engine_.reset(sampleRate, maxFrames);
 }
 
@@ -82,6 +88,17 @@ void RavokFilterClient::processAudio(InputChannels inputs, OutputChannels output
     const FilterEngine::Inputs in{std::span(inputs[0], frames), std::span(inputs[1], frames)};
     const FilterEngine::Outputs out{std::span(outputs[0], frames), std::span(outputs[1], frames)};
     engine_.process(in, out, read_ui_parameters());
+    feedMeters(out[0]);
+}
+
+void RavokFilterClient::feedMeters(std::span<const float> output) {
+    tryFeedGraphics([&](IGraphics& graphics) {
+        auto& editor = static_cast<RavokFilterGUI&>(graphics);
+        editor.sendinputBargraphLinearValueToUI(engine_.inputLevel(), sampleRate_);
+        editor.sendoutputBargraphLinearValueToUI(output, sampleRate_);
+        editor.sendAudioInputSignalLevelToUI(engine_.inputLevel());
+        editor.sendAudioOutputSignalLevelToUI(output);
+    });
 }
 
 FilterSettings RavokFilterClient::read_ui_parameters() const {

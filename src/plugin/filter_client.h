@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "plugin/dsp/filter_engine.h"
 #include "ravok/client/client.h"
 
@@ -21,15 +23,17 @@ private:
     ravok::Vec<ravok::LegalIO> buildLegalIO() override;
     ravok::Vec<ravok::Owned<ravok::Parameter>> buildParameters() override;
     int maxFramesInProcess() const override { return kMaxSubBlockFrames; }
-    ravok::Owned<ravok::IGraphics> createGraphics() override { return nullptr; }
+    ravok::Owned<ravok::IGraphics> createGraphics() override;
 
     void reset(double sampleRate, int maxFrames, int numInputs, int numOutputs) override;
     void processAudio(ravok::InputChannels inputs, ravok::OutputChannels outputs, int frames,
                       ravok::TimeInfo time) override;
 
     FilterSettings read_ui_parameters() const;
+    void feedMeters(std::span<const float> output);
 
     FilterEngine engine_;
+    float sampleRate_ = 0;
 };
 
 }  // namespace plugin

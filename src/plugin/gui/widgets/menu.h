@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "plugin/gui/widgets/text_style.h"
+#include "ravok/client/params.h"
+#include "ravok/core/vec.h"
+#include "ravok/graphics/image.h"
+#include "ravok/gui/buffered_element.h"
+#include "ravok/gui/parameter_element.h"
+
+namespace plugin {
+
+/// What sets one kind of menu apart from another.
+struct MenuKind {
+    enum class Axis { vertical, horizontal };
+    enum class Closing {
+        afterUse,  ///< A click on the open menu closes it, and so does the loss of the focus.
+        never,     ///< Whatever would close it opens it.
+    };
+
+    Axis axis = Axis::vertical;
+    Closing closing = Closing::afterUse;
+
+    // A cell's alpha is its opacity, text included.
+    ravok::RGBA8 rowColor{13, 10, 7, 200};
+    ravok::RGBA8 hoverColor{145, 127, 104, 240};
+    ravok::RGBA8 currentColor{160, 17, 10, 200};
+
+    ravok::RGBA8 textColor{210, 210, 210, 230};
+    float textSize = 14.0F;
+};
+
+/// Picks a value of an integer parameter from a line of equal cells, lowest value first. Closed, it
+/// shows only the current value, in the first cell. An Alt click picks the default.
+class UIMenu
+    : public ravok::UIParameterElement<ravok::IntegerParameter, ravok::UIBufferedElementRaw>,
+      public StyledText {
+public:
+    /// `items` has a text for each value, and is copied.
+    UIMenu(ravok::UIContext& context, const MenuKind& kind, const ravok::Font& font,
+           ravok::IntegerParameter& param, std::span<const std::string_view> items);
+
+    bool isOpen() const { return isOpen_; }
+
+    /// From now on the cells have no text, and `reflow` keeps a scaled copy of this strip.
+    void setImage(ravok::OwnedImage<ravok::RGBA8> image);
+
+    void reflow() override;
+    bool contains(int x, int y) const override;
+    ravok::Click onMouseClick(int x, int y, ravok::MouseButton button, bool isDoubleClick,
+                              ravok::MouseState state) override;
+    void onMouseMove(int x, int y, int dx, int dy, ravok::MouseState state) override;
+    void onMouseExit() override { setDirtyWhole(); }
+    void onFocusExit() override { setOpen(kind_.closing == MenuKind::Closing::never); }
+
+private:
+    int itemCount() const { return param().maxValue() - param().minValue() + 1; }
+    int shownCellCount() const { return isOpen_ ? itemCount() : 1; }
+    /// Along the axis. What the division leaves over belongs to no cell.
+    int cellLength() const;
+    ravok::Box cellBox(int cell) const;
+    /// The shown cell at a point, if there is one.
+    std::optional<int> cellAt(int x, int y) const;
+
+    void setOpen(bool open);
+
+    void onDrawBufferedRaw(ravok::ImageRef<ravok::RGBA8> colorBuffer,
+                           ravok::ImageRef<ravok::L8> opacityBuffer) override;
+    ravok::RGBA8 cellColor(int cell, int currentItem) const;
+
+    const MenuKind kind_;
+    ravok::Vec<std::string> items_;
+    bool isOpen_ = false;
+    int mouseX_ = 0;
+    int mouseY_ = 0;
+
+    bool imageMode_ = false;
+    ravok::OwnedImage<ravok::RGBA8> sourceImage_;
+    ravok::OwnedImage<ravok::RGBA8> scaledImage_;
+};
+
+/// A list that drops down on a click, and closes on the next.
+class UIVerticalDropdownMenu final : public UIMenu {
+public:
+    UIVerticalDropdownMenu(ravok::UIContext& context, const ravok::Font& font,
+                           ravok::IntegerParameter& param, std::span<const std::string_view> items)
+        : UIMenu(context, MenuKind{}, font, param, items) {}
+};
+
+}  // namespace plugin

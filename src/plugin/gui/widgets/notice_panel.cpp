@@ -1,0 +1,58 @@
+#include "plugin/gui/widgets/notice_panel.h"
+
+#include <algorithm>
+
+namespace plugin {
+namespace {
+
+using namespace ravok;
+
+constexpr RGBA8 kTextColor{5, 5, 5, 255};
+constexpr RGBA8 kPanelColor{210, 210, 210, 255};
+constexpr L8 kPressedOpacity{200};
+constexpr L8 kNormalOpacity{180};
+constexpr float kTextSize = 24.0F;
+constexpr float kLineSpacing = 1.2F;
+
+}  // namespace
+
+UIClickable_NagScreen::UIClickable_NagScreen(UIContext& context, const Font& font,
+                                             std::string_view text)
+    : UIBufferedElementRaw(context, flagRaw),
+      style_{.font = &font, .size = kTextSize, .color = kTextColor} {
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines_.pushBack(std::string(text.substr(start, end - start)));
+        start = end + 1;
+    }
+}
+
+Click UIClickable_NagScreen::onMouseClick(int /*x*/, int /*y*/, MouseButton /*button*/,
+                                          bool /*isDoubleClick*/, MouseState /*state*/) {
+    visible(false);
+    setDirtyWhole();
+    return Click::takenWithFocus;
+}
+
+TextStyle UIClickable_NagScreen::fittedStyle() const {
+    TextStyle style = style_;
+    style.size = std::min(style.size, height() / (kLineSpacing * lines_.size()));
+    for (const std::string& line : lines_) style = style.fitted(line, {0, 0, width(), height()});
+    return style;
+}
+
+void UIClickable_NagScreen::onDrawBufferedRaw(ImageRef<RGBA8> colorBuffer,
+                                              ImageRef<L8> opacityBuffer) {
+    colorBuffer.fillAll(kPanelColor);
+    opacityBuffer.fillAll(isDragged() ? kPressedOpacity : kNormalOpacity);
+
+    const TextStyle style = fittedStyle();
+    const float lineHeight = kLineSpacing * style.size;
+    const float top = 0.5F * (height() - lines_.size() * lineHeight);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        style.drawCentredOn(colorBuffer, lines_[i], static_cast<float>(center().first),
+                            top + i * lineHeight + style.size);
+    }
+}
+
+}  // namespace plugin

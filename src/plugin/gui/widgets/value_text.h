@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "ravok/client/parameter.h"
+
+namespace plugin {
+
+/// A parameter's value and unit, such as "-6.0 dB". Making or copying one never allocates.
+class ValueText {
+public:
+    ValueText() = default;
+
+    /// Without `decimals`, the value loses its last three characters: the point and two decimals.
+    ValueText(const ravok::Parameter& parameter, bool decimals);
+
+    std::string_view view() const { return {characters_.data(), length_}; }
+
+private:
+    std::array<char, 256> characters_{};
+    size_t length_ = 0;
+};
+
+}  // namespace plugin
