@@ -29,6 +29,21 @@ Audio noise(int frames, double amplitude) {
     return audio;
 }
 
+Audio bassLine(double sampleRate) {
+    constexpr double kNoteSeconds = 0.25;
+    constexpr double kDecaySeconds = 0.12;
+    constexpr double kAmplitude = 0.7;
+    std::vector<float> line;
+    for (const double frequency : {110.0, 220.0, 110.0, 130.8, 110.0, 196.0, 164.8, 146.8}) {
+        for (int i = 0; i < kNoteSeconds * sampleRate; ++i) {
+            const double time = i / sampleRate;
+            const double saw = 2 * std::fmod(frequency * time, 1.0) - 1;
+            line.push_back(static_cast<float>(kAmplitude * std::exp(-time / kDecaySeconds) * saw));
+        }
+    }
+    return {line, line};
+}
+
 double rmsDecibels(const Audio& audio) {
     double energy = 0;
     for (const double sample : audio.front()) energy += sample * sample;

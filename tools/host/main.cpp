@@ -1,11 +1,18 @@
 // Loads a CLAP effect, prints what it finds in it, and plays test tones through it.
+// With --editor, shows its editor instead, while a bass line runs through it.
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
 
+#include "host/editor_window.h"
 #include "host/instance.h"
+#include "host/player.h"
 #include "host/presets.h"
 
 namespace {
@@ -54,21 +61,45 @@ void printResponse(host::Instance& instance) {
     }
 }
 
+void printReport(const host::Module& module, host::Instance& instance) {
+    host::require(instance.activate(kSampleRate), "activation");
+    printSummary(instance);
+    printParameters(instance);
+    printPresets(module);
+    printResponse(instance);
+}
+
+/// Returns when the user closes the window.
+void showEditor([[maybe_unused]] host::Instance& instance) {
+#ifdef HOST_HAS_EDITOR_WINDOW
+    constexpr std::chrono::milliseconds kPollInterval{15};
+    const host::Player player(instance, host::bassLine(host::Player::kSampleRate));
+    host::EditorWindow window(instance);
+    while (window.poll()) {
+        instance.takeEvents();  // This host records no automation.
+        std::this_thread::sleep_for(kPollInterval);
+    }
+#else
+    throw std::runtime_error("only X11 windows can be opened");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: ravok-host <plug-in file>\n");
+    const bool wantsEditor = argc == 3 && std::string_view(argv[1]) == "--editor";
+    if (argc != 2 && !wantsEditor) {
+        std::fprintf(stderr, "Usage: ravok-host [--editor] <plug-in file>\n");
         return 2;
     }
     try {
-        const host::Module module(std::filesystem::absolute(argv[1]));
+        const host::Module module(std::filesystem::absolute(argv[argc - 1]));
         host::Instance instance(module);
-        host::require(instance.activate(kSampleRate), "activation");
-        printSummary(instance);
-        printParameters(instance);
-        printPresets(module);
-        printResponse(instance);
+        if (wantsEditor) {
+            showEditor(instance);
+        } else {
+            printReport(module, instance);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ravok-host: %s\n", error.what());
         return 1;
