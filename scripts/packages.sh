@@ -6,7 +6,7 @@ build_packages=(cmake g++ ninja-build libx11-dev liblz4-dev fonts-routed-gothic)
 # The release preset also builds the tests and benchmarks, and the programs they compare with.
 release_packages=(
     "${build_packages[@]}"
-    libgtest-dev libbenchmark-dev python3
+    libgtest-dev libbenchmark-dev python3 python3-pil
     zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev
     fonts-open-sans xvfb libxtst-dev libxres-dev libxfixes-dev
 )

@@ -77,7 +77,8 @@ void store_block(std::byte* destination, const Block& block) {
 }
 
 template <class Conversion, class Order>
-[[gnu::flatten]] void decode_blocks(std::byte* destination, const std::byte* source, size_t count) {
+[[gnu::flatten, gnu::noinline]] void decode_blocks(std::byte* destination, const std::byte* source,
+                                                   size_t count) {
     using Element = typename Conversion::Element;
     for (; count > 0; --count, source += kBlockValues * sizeof(Element)) {
         const Block block = load_block<Element>(source);
@@ -90,7 +91,8 @@ template <class Conversion, class Order>
 }
 
 template <class Conversion, class Order>
-[[gnu::flatten]] void encode_blocks(std::byte* destination, const std::byte* source, size_t count) {
+[[gnu::flatten, gnu::noinline]] void encode_blocks(std::byte* destination, const std::byte* source,
+                                                   size_t count) {
     using Element = typename Conversion::Element;
     for (; count > 0; --count, destination += kBlockValues * sizeof(Element)) {
         Block block;

@@ -18,8 +18,8 @@ float zero_if_small(float weight) {
 }
 
 void clear(const resampler_table& table) {
-    std::fill_n(table.contributors, table.count, resampler_contributors{});
-    std::fill(table.row(0), table.row(table.count), 0.0F);
+    std::fill_n(table.contributors, table.contributor_count, resampler_contributors{});
+    std::fill(table.row(0), table.row(table.contributor_count), 0.0F);
 }
 
 /// Appends the weight of the next pixel to row `n`. A range starts with its first weight that is
@@ -28,7 +28,7 @@ void append_tap(const resampler_table& table, int32_t n, int32_t pixel, float we
     resampler_contributors& range = table.contributors[n];
     if (weight == 0.0F) return;
     if (range.empty()) range.first = pixel;
-    if (pixel - range.first >= table.width) return;
+    if (pixel - range.first >= table.coefficient_width) return;
     range.last = pixel;
     table.row(n)[pixel - range.first] = weight;
 }
@@ -43,7 +43,7 @@ void resampler_calculate_coefficients_for_gather_upsample(const resampler_sample
         const float centre = (static_cast<float>(n) + 0.5F + info.shift) * info.inverse_scale;
         const resampler_contributors inputs =
             resampler_input_range(sampler, n).intersection(limits);
-        const int32_t last = std::min(inputs.last, inputs.first + table.width);
+        const int32_t last = std::min(inputs.last, inputs.first + table.coefficient_width);
         for (int32_t pixel = inputs.first; pixel <= last; ++pixel) {
             const float distance = centre - (static_cast<float>(pixel) + 0.5F);
             const float weight = sampler.kernel(distance, info.inverse_scale, user_data);
@@ -84,12 +84,13 @@ void normalise(resampler_contributors range, float* weights) {
 
 /// Each row becomes the one `period` rows before it, `advance` input pixels further on.
 void repeat_period(const resampler_table& table, int32_t period, int32_t advance) {
-    for (int32_t n = period; n < table.count; ++n) {
+    for (int32_t n = period; n < table.contributor_count; ++n) {
         const resampler_contributors model = table.contributors[n - period];
         table.contributors[n] = {model.first + advance, model.last + advance};
     }
-    for (int32_t done = period; done < table.count; done *= 2) {
-        std::copy(table.row(0), table.row(std::min(done, table.count - done)), table.row(done));
+    for (int32_t done = period; done < table.contributor_count; done *= 2) {
+        std::copy(table.row(0), table.row(std::min(done, table.contributor_count - done)),
+                  table.row(done));
     }
 }
 
@@ -101,8 +102,8 @@ void fold_edges(const resampler_sampler& sampler, resampler_contributors& range,
     const int32_t length = sampler.scale_info.input_size;
     const auto destination = [&](int32_t pixel) {
         const bool folds = sampler.edge != RESAMPLER_EDGE_WRAP;
-        return sampler.conservative.nearest(folds ? resampler_edge_wrap(sampler.edge, pixel, length)
-                                                  : pixel);
+        return sampler.conservative.nearest(
+            folds ? resampler_apply_edge(sampler.edge, pixel, length) : pixel);
     };
     const resampler_contributors picture{0, length - 1};
     const resampler_contributors kept =
@@ -136,7 +137,7 @@ resampler_filter_extent_info resampler_cleanup_gathered_coefficients(
     repeat_period(table, period, static_cast<int32_t>(sampler.scale_info.denominator));
 
     resampler_filter_extent_info extent;
-    for (int32_t n = 0; n < table.count; ++n) {
+    for (int32_t n = 0; n < table.contributor_count; ++n) {
         resampler_contributors& range = table.contributors[n];
         float* weights = table.row(n);
         if (!sampler.conservative.contains(range)) fold_edges(sampler, range, weights, scratch);
@@ -156,7 +157,7 @@ resampler_filter_extent_info resampler_cleanup_gathered_coefficients(
 /// Turns "output row n reads input row k" into "input row k feeds output row n".
 void pivot(const resampler_table& gather, const resampler_table& scatter, int32_t margin) {
     clear(scatter);
-    for (int32_t n = 0; n < gather.count; ++n) {
+    for (int32_t n = 0; n < gather.contributor_count; ++n) {
         const resampler_contributors inputs = gather.contributors[n];
         // A weight that finds no room passes to the next input row, which keeps the sum at 1.
         float unplaced = 0.0F;
@@ -191,15 +192,15 @@ void resampler_calculate_filters(resampler_sampler& sampler, const resampler_sam
 
 void resampler_pack_coefficients(resampler_table& table, int32_t widest, int32_t range_last) {
     const resampler_table loose = table;
-    table.width = widest;
-    if (loose.width != widest) {
-        for (int32_t n = 1; n < table.count; ++n) {
+    table.coefficient_width = widest;
+    if (loose.coefficient_width != widest) {
+        for (int32_t n = 1; n < table.contributor_count; ++n) {
             std::memmove(table.row(n), loose.row(n), widest * sizeof(float));
         }
     }
-    *table.row(table.count) = kGuardWeight;
+    *table.row(table.contributor_count) = kGuardWeight;
 
-    for (int32_t n = 0; n < table.count; ++n) {
+    for (int32_t n = 0; n < table.contributor_count; ++n) {
         resampler_contributors& range = table.contributors[n];
         const int32_t taps_read = resampler_horizontal_taps_read(range.size(), widest);
         const int32_t overhang = range.first + taps_read - 1 - range_last;

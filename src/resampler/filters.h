@@ -16,6 +16,6 @@ using resampler_edge_function = int32_t (*)(int32_t index, int32_t length);
 extern const std::array<resampler_edge_function, 4> resampler_edge_wrap_slow;
 
 /// The pixel that stands for `index` on an axis of `length` pixels.
-inline int32_t resampler_edge_wrap(resampler_edge edge, int32_t index, int32_t length) {
+inline int32_t resampler_apply_edge(resampler_edge edge, int32_t index, int32_t length) {
     return index >= 0 && index < length ? index : resampler_edge_wrap_slow[edge](index, length);
 }

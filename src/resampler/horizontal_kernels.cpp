@@ -51,11 +51,13 @@ public:
     /// Adds the next block of up to four taps.
     template <int Count>
     void add(const float* pixels, const float* weights) {
-        const F32x4 block = load_floats<Count>(weights);
-#pragma GCC unroll 4
-        for (int i = 0; i < Count; ++i) {
-            sums_[i % Partials].add(pixels + i * Channels, simd::splat(block[i]));
+        // As integers, because SSE2 can shuffle those without destroying the source.
+        const auto block = simd::I32x4(load_floats<Count>(weights));
+        [&]<int... Tap>(std::integer_sequence<int, Tap...>) {
+            (sums_[Tap % Partials].add(pixels + Tap * Channels, F32x4(simd::broadcast<Tap>(block))),
+             ...);
         }
+        (std::make_integer_sequence<int, Count>{});
     }
 
     void store(float* pixel) const {

@@ -68,9 +68,9 @@ float cost(const resampler_sampler& first, int first_cost, const resampler_sampl
 
 }  // namespace
 
-bool resampler_should_do_vertical_first(const resampler_sampler& horizontal,
-                                        const resampler_sampler& vertical,
-                                        int32_t effective_channels) {
+bool resampler_is_vertical_first_cheaper(const resampler_sampler& horizontal,
+                                         const resampler_sampler& vertical,
+                                         int32_t effective_channels) {
     const int32_t column = resampler_channel_count_index(effective_channels);
     const TapCosts& costs = resampler_compute_weights[classify(horizontal, vertical)][column];
     return cost(vertical, costs.vertical_first, horizontal, costs.horizontal_second) <=

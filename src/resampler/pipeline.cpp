@@ -87,7 +87,7 @@ void decode_span(const resampler_info& plan, const resampler_span& span, int32_t
 /// Makes a working row of input row `y`, which may lie beyond the border.
 void resampler_decode_scanline(const resampler_info& plan, int32_t y, float* row) {
     const resampler_extents& extents = plan.scanline_extents;
-    y = resampler_edge_wrap(plan.vertical.edge, y, plan.vertical.scale_info.input_size);
+    y = resampler_apply_edge(plan.vertical.edge, y, plan.vertical.scale_info.input_size);
     for (const resampler_span& span : extents.spans) {
         if (!span.empty()) decode_span(plan, span, y, row);
     }
@@ -169,8 +169,9 @@ void resampler_vertical_pass(const resampler_info& plan, const Ring& ring,
 
 // Scattering.
 
-void finish_oldest_row(const resampler_info& plan, const resampler_per_split_info& band,
-                       Ring& ring) {
+void resampler_encode_first_scanline_from_scatter(const resampler_info& plan,
+                                                  const resampler_per_split_info& band,
+                                                  Ring& ring) {
     const int32_t y = ring.first_scanline();
     finish_row(plan, band, y, ring.pop());
 }
@@ -180,7 +181,7 @@ void finish_oldest_row(const resampler_info& plan, const resampler_per_split_inf
 void open_rows(const resampler_info& plan, const resampler_per_split_info& band, Ring& ring,
                int32_t first_fed, int32_t last) {
     while (ring.last_scanline() < last) {
-        if (ring.full()) finish_oldest_row(plan, band, ring);
+        if (ring.full()) resampler_encode_first_scanline_from_scatter(plan, band, ring);
         float* entry = ring.push();
         if (ring.last_scanline() < first_fed) std::fill_n(entry, plan.ring_row_floats(), 0.0F);
     }
@@ -241,7 +242,7 @@ void resampler_vertical_scatter_loop(const resampler_info& plan,
         scatter_row(plan, band, ring, rows, table.row(entry) + (rows.first - fed.first), source);
     }
     open_rows(plan, band, ring, end, end - 1);
-    while (!ring.empty()) finish_oldest_row(plan, band, ring);
+    while (!ring.empty()) resampler_encode_first_scanline_from_scatter(plan, band, ring);
 
     const int32_t input_end = last_used.value_or(band.start_input_y) + 1;
     for (resampler_per_split_info& each : bands) {

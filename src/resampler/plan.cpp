@@ -75,7 +75,7 @@ bool have_same_weights(const resampler_sampler& a, const resampler_sampler& b) {
 
 /// The output rows that are unfinished at one time while input rows are scattered.
 int32_t open_scatter_rows(const resampler_sampler& vertical) {
-    return std::min(vertical.table.width + 1, vertical.scale_info.output_size);
+    return std::min(vertical.table.coefficient_width + 1, vertical.scale_info.output_size);
 }
 
 /// False if an entry would outgrow 32 bits.
@@ -127,8 +127,9 @@ public:
         horizontal_table = reserve(plan.horizontal.table);
         if (vertical.scatters() || !same_weights) vertical_table = reserve(vertical.table);
 
-        const int32_t widest_row = std::max(
-            {plan.horizontal.table.width, vertical.table.width, vertical.prescatter.width});
+        const int32_t widest_row =
+            std::max({plan.horizontal.table.coefficient_width, vertical.table.coefficient_width,
+                      vertical.prescatter.coefficient_width});
         scratch_row = reserve(widest_row * int64_t{sizeof(float)});
     }
 
@@ -175,7 +176,7 @@ void place(resampler_table& table, resampler_info& plan, BlockLayout::Table wher
 /// True if the output pixels are the working row's own, from its first on.
 bool copies_row(const resampler_sampler& sampler) {
     if (sampler.filter != RESAMPLER_FILTER_POINT || sampler.scale_info.scale != 1.0F) return false;
-    for (int32_t n = 0; n < sampler.table.count; ++n) {
+    for (int32_t n = 0; n < sampler.table.contributor_count; ++n) {
         const int32_t pixel = sampler.conservative.first + n;
         if (sampler.table.contributors[n] != resampler_contributors{pixel, pixel}) return false;
     }
@@ -267,7 +268,7 @@ resampler_plan resampler_alloc_internal_mem_and_build_samplers(
     draft.offset_y = offset_y;
     choose_alpha_routines(draft, simple_alpha);
     draft.vertical_first =
-        resampler_should_do_vertical_first(horizontal, vertical, draft.effective_channels);
+        resampler_is_vertical_first_cheaper(horizontal, vertical, draft.effective_channels);
     if (!size_ring(draft, splits)) return nullptr;
 
     const BlockLayout layout(draft, splits);

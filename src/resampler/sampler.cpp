@@ -106,12 +106,13 @@ bool resampler_set_sampler(resampler_sampler& sampler, resampler_filter filter,
     using enum resampler_gather_mode;
     if (enlarges || always_gather || taps <= kMaxGatheredRows) {
         sampler.gather_mode = enlarges ? enlarging : shrinking;
-        sampler.table = {.count = scale_info.output_size, .width = taps};
+        sampler.table = {.contributor_count = scale_info.output_size, .coefficient_width = taps};
     } else {
         sampler.gather_mode = scatter;
-        sampler.table = {.count = length + 2 * sampler.filter_pixel_margin,
-                         .width = ceil_to_pixel(half_width * 2.0F)};
-        sampler.prescatter = {.count = scale_info.output_size, .width = sampler.filter_pixel_width};
+        sampler.table = {.contributor_count = length + 2 * sampler.filter_pixel_margin,
+                         .coefficient_width = ceil_to_pixel(half_width * 2.0F)};
+        sampler.prescatter = {.contributor_count = scale_info.output_size,
+                              .coefficient_width = sampler.filter_pixel_width};
     }
     sampler.conservative = resampler_get_conservative_extents(sampler);
     return true;
@@ -160,8 +161,8 @@ resampler_contributors resampler_get_conservative_extents(const resampler_sample
     resampler_contributors range{picture.nearest(taps.first), picture.nearest(taps.last)};
     if (sampler.edge == RESAMPLER_EDGE_REFLECT) {
         // Mirrored taps can reach further into the picture than any that lie inside it.
-        range.first = std::min(range.first, resampler_edge_wrap(sampler.edge, taps.last, length));
-        range.last = std::max(range.last, resampler_edge_wrap(sampler.edge, taps.first, length));
+        range.first = std::min(range.first, resampler_apply_edge(sampler.edge, taps.last, length));
+        range.last = std::max(range.last, resampler_apply_edge(sampler.edge, taps.first, length));
     }
     return range;
 }

@@ -27,17 +27,19 @@ struct resampler_contributors {
     bool operator==(const resampler_contributors&) const = default;
 };
 
-/// A view of `count` ranges, each with a row of `width` weights: weight i is that of pixel
-/// `first + i`, and zeros follow the last.
+/// A view of ranges, each with its row of weights: weight i is that of pixel `first + i`, and zeros
+/// fill the row.
 struct resampler_table {
     resampler_contributors* contributors = nullptr;
     float* coefficients = nullptr;
-    int32_t count = 0;
-    int32_t width = 0;
+    int32_t contributor_count = 0;
+    int32_t coefficient_width = 0;
 
-    float* row(int32_t n) const { return coefficients + static_cast<ptrdiff_t>(n) * width; }
-    int64_t contributors_bytes() const { return count * int64_t{sizeof *contributors}; }
-    int64_t coefficients_bytes() const { return count * (width * int64_t{sizeof *coefficients}); }
+    float* row(int32_t n) const { return coefficients + ptrdiff_t{n} * coefficient_width; }
+    int64_t contributors_bytes() const { return int64_t{sizeof *contributors} * contributor_count; }
+    int64_t coefficients_bytes() const {
+        return int64_t{sizeof *coefficients} * contributor_count * coefficient_width;
+    }
 };
 
 /// The extremes over the ranges of an axis that are not empty.

@@ -13,6 +13,7 @@ using simd::F32x4;
 
 constexpr size_t kLanes = 4;
 constexpr size_t kBlockFloats = 32;
+constexpr uintptr_t kPrefetchBytes = 512;
 
 /// Edge folding can leave a lone tap a few rounding steps away from 1.
 constexpr float kUnitTapTolerance = 1e-6F;
@@ -20,10 +21,16 @@ constexpr float kUnitTapTolerance = 1e-6F;
 enum class Form { store, accumulate };
 
 /// Calls `step(i, Lanes{})` along a row, where `Lanes` is a vector or, for the last few, a float.
-template <class Step>
-void walk_row(size_t length, Step step) {
+/// Each block first prefetches from the rows in `fetch_ahead`.
+template <size_t Rows, class Step>
+void walk_row(size_t length, const std::array<const float*, Rows>& fetch_ahead, Step step) {
     size_t i = 0;
     for (; i + kBlockFloats <= length; i += kBlockFloats) {
+#pragma GCC unroll 8
+        for (const float* row : fetch_ahead) {
+            __builtin_prefetch(
+                reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(row + i) + kPrefetchBytes));
+        }
 #pragma GCC unroll 8
         for (size_t offset = 0; offset < kBlockFloats; offset += kLanes) step(i + offset, F32x4{});
     }
@@ -49,7 +56,7 @@ template <size_t Rows, Form form>
     }
     const auto rows = local_copy<Rows>(inputs);
     const auto weights = local_copy<Rows>(taps);
-    walk_row(length, [&]<class Lanes>(size_t i, Lanes) {
+    walk_row(length, rows, [&]<class Lanes>(size_t i, Lanes) {
         Lanes sum = simd::load<Lanes>(rows[0] + i) * weights[0];
         if constexpr (form == Form::accumulate) sum += simd::load<Lanes>(output + i);
 #pragma GCC unroll 8
@@ -63,7 +70,7 @@ template <size_t Rows, Form form>
                                                  const float* input, size_t length) {
     const auto rows = local_copy<Rows>(outputs);
     const auto weights = local_copy<Rows>(taps);
-    walk_row(length, [&]<class Lanes>(size_t i, Lanes) {
+    walk_row<0>(length, {}, [&]<class Lanes>(size_t i, Lanes) {
         const auto values = simd::load<Lanes>(input + i);
 #pragma GCC unroll 8
         for (size_t k = 0; k < Rows; ++k) {

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "resampler/plan.h"
 #include "support/plain_resampler.h"
 
 namespace support {
@@ -153,8 +154,26 @@ void ResizeCase::useCallbacks(const Choose& choose) {
     }
 }
 
+/// The address sanitizer sees no borders inside the plan's one block, so each buffer moves out of
+/// it.
+void ResizeCase::separateBuffers(resampler_info& plan) {
+    const auto separate = [&](float*& buffer, size_t floats) {
+        buffer = buffers_.emplace_back(buffer, buffer + floats).data();
+    };
+    resampler_per_split_info& band = plan.split_info.front();
+    separate(band.decode_buffer, plan.input_row_floats() + 1);
+    separate(band.ring_buffer, plan.ring_entry_count * (plan.ring_entry_bytes / sizeof(float)));
+    separate(band.vertical_buffer, plan.output_row_floats());
+    resampler_table& columns = plan.horizontal.table;
+    resampler_table& rows = plan.vertical.table;
+    separate(columns.coefficients, columns.coefficients_bytes() / sizeof(float) + 1);
+    separate(rows.coefficients, rows.coefficients_bytes() / sizeof(float));
+}
+
 bool ResizeCase::run() {
-    return resampler_perform_build(record, splits_) > 0 && resampler_resize_extended(record);
+    if (resampler_perform_build(record, splits_) == 0) return false;
+    separateBuffers(*record.samplers);
+    return resampler_resize_extended(record);
 }
 
 std::string ResizeCase::fault() const {

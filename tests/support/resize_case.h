@@ -34,10 +34,12 @@ private:
     void chooseFormats(const Choose& choose);
     void makePictures(const Choose& choose);
     void useCallbacks(const Choose& choose);
+    void separateBuffers(resampler_info& plan);
 
     int splits_ = 1;
     std::vector<uint8_t> input_;
     std::vector<uint8_t> output_;
+    std::vector<std::vector<float>> buffers_;
 };
 
 }  // namespace support

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+#include "resampler/resampler.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+/// One channel of bytes in tightly packed rows.
+RESAMPLER_RESIZE describe(const Bytes& input, int inputWidth, Bytes& output, int outputWidth,
+                          resampler_filter filter = RESAMPLER_FILTER_DEFAULT,
+                          resampler_edge edge = RESAMPLER_EDGE_CLAMP) {
+    return {.input_pixels = input.data(),
+            .input_width = inputWidth,
+            .input_height = static_cast<int>(input.size()) / inputWidth,
+            .output_pixels = output.data(),
+            .output_width = outputWidth,
+            .output_height = static_cast<int>(output.size()) / outputWidth,
+            .input_layout = RESAMPLER_1CHANNEL,
+            .horizontal_filter = filter,
+            .horizontal_edge = edge};
+}
+
+bool run(RESAMPLER_RESIZE&& record) {
+    return resampler_resize_extended(record);
+}
+
+Bytes ramp(size_t size) {
+    Bytes bytes(size);
+    std::iota(bytes.begin(), bytes.end(), uint8_t{1});
+    return bytes;
+}
+
+TEST(Resize, RefusesBadArgumentsAndWritesNothing) {
+    enum { kInWidth, kInHeight, kWidth, kHeight, kStride, kLayout, kType, kEdge, kFilter };
+    const std::pair<int, std::vector<int>> cases[] = {
+        {kInWidth, {0, -1, 1 << 29}},
+        {kInHeight, {0, -1, INT32_MAX, 1 << 28}},
+        {kWidth, {0, -1, (1 << 30) + 1, 1 << 28}},
+        {kHeight, {0, -1, INT32_MAX, 1 << 28}},
+        {kStride, {7, -8}},
+        {kLayout, {-1, 17}},
+        {kType, {-1, 6}},
+        {kEdge, {-1, 4}},
+        {kFilter, {-1, 15, 16}},
+    };
+    const Bytes input = ramp(16);
+    Bytes output(16);
+    const auto resize = [&](int argument, int value) {
+        std::array<int, 9> a{2, 2, 2, 2, 0, RESAMPLER_RGBA, 0, 0, RESAMPLER_FILTER_CUBIC};
+        a[argument] = value;
+        return resampler_resize(input.data(), a[kInWidth], a[kInHeight], 0, output.data(),
+                                a[kWidth], a[kHeight], a[kStride],
+                                resampler_pixel_layout{a[kLayout]}, resampler_datatype{a[kType]},
+                                resampler_edge{a[kEdge]}, resampler_filter{a[kFilter]});
+    };
+    for (const auto& [argument, values] : cases) {
+        for (const int value : values)
+            EXPECT_EQ(resize(argument, value), nullptr) << argument << ": " << value;
+    }
+    EXPECT_EQ(output, Bytes(16));
+    EXPECT_EQ(resize(kStride, 8), output.data());
+}
+
+TEST(Resize, RefusesRecordsThatDescribeNothing) {
+    using Record = RESAMPLER_RESIZE;
+    const std::function<void(Record&)> changes[] = {
+        [](Record& r) { r.input_pixels = nullptr; },
+        [](Record& r) { r.output_pixels = nullptr; },
+        [](Record& r) { r.output_layout = RESAMPLER_RA; },
+        [](Record& r) { r.input_left = r.input_right = 0.5; },
+        [](Record& r) { r.input_left = 1, r.input_right = 2; },
+        [](Record& r) { r.input_top = -1, r.input_bottom = 0; },
+        [](Record& r) { r.input_top = NAN; },
+        [](Record& r) { r.input_right = 1e30; },
+        [](Record& r) { r.output_sub_x = 2; },
+        [](Record& r) { r.output_sub_y = -2; },
+        [](Record& r) { r.output_sub_height = 0; },
+    };
+    const Bytes input = ramp(4);
+    Bytes output(4);
+    for (const auto& change : changes) {
+        Record record = describe(input, 2, output, 2);
+        change(record);
+        EXPECT_FALSE(resampler_resize_extended(record)) << "change " << &change - changes;
+    }
+}
+
+TEST(Resize, CopiesAtTheSameSizeAndReadsUpwardsWithANegativeStride) {
+    const Bytes input{1, 2, 3, 0, 250, 251, 252, 7};
+    Bytes output(8);
+    resampler_resize(&input[4], 1, 2, -4, output.data(), 1, 2, 0, RESAMPLER_RGBA,
+                     RESAMPLER_TYPE_UINT8_SRGB, RESAMPLER_EDGE_CLAMP, RESAMPLER_FILTER_DEFAULT);
+    EXPECT_EQ(output, (Bytes{250, 251, 252, 7, 1, 2, 3, 0}));
+}
+
+TEST(Resize, PutsARectangleOnItsOwnRowsOfAPackedOutput) {
+    const Bytes input = ramp(6);
+    Bytes output(16);
+    RESAMPLER_RESIZE record = describe(input, 3, output, 4);
+    record.output_sub_x = -1;
+    record.output_sub_y = 1;
+    record.output_sub_width = 3;
+    record.output_sub_height = 2;
+    ASSERT_TRUE(resampler_resize_extended(record));
+    EXPECT_EQ(output, (Bytes{0, 0, 0, 0, 2, 3, 0, 0, 5, 6, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(Resize, KeepsTheColourOfTransparentAreasUnlessAlphaIsSimple) {
+    for (const bool simple : {false, true}) {
+        for (const resampler_pixel_layout layout : {RESAMPLER_RGBA, RESAMPLER_RA}) {
+            const Bytes pixel = layout == RESAMPLER_RGBA ? Bytes{10, 20, 30, 0} : Bytes{10, 0};
+            Bytes output(pixel.size());
+            RESAMPLER_RESIZE record{.input_pixels = pixel.data(),
+                                    .input_width = 1,
+                                    .input_height = 1,
+                                    .output_pixels = output.data(),
+                                    .output_width = 1,
+                                    .output_height = 1,
+                                    .simple_alpha = simple,
+                                    .input_layout = layout,
+                                    .horizontal_filter = RESAMPLER_FILTER_CUBIC};
+            ASSERT_TRUE(resampler_resize_extended(record));
+            EXPECT_EQ(output, simple ? Bytes(pixel.size()) : pixel);
+        }
+    }
+}
+
+/// Where an output pixel falls exactly between two input pixels, rounding must not lose both.
+TEST(Resize, LeavesNoGapsWithThePointFilter) {
+    const auto staysFlat = [](size_t from, size_t to) {
+        const Bytes input(from, 200);
+        Bytes output(to);
+        return run(describe(input, 1, output, 1, RESAMPLER_FILTER_POINT)) &&
+               output == Bytes(to, 200);
+    };
+    for (size_t from = 1; from <= 200; ++from) {
+        for (size_t to = 1; to <= 40; ++to)
+            ASSERT_TRUE(staysFlat(from, to)) << from << " to " << to;
+    }
+    for (size_t to = 9000; to < 9020; ++to) ASSERT_TRUE(staysFlat(to + 1, to)) << to;
+}
+
+TEST(Resize, FadesIntoTheZeroEdgeAlikeOnBothAxes) {
+    Bytes output(4);
+    ASSERT_TRUE(run(describe({160}, 1, output, 2, RESAMPLER_FILTER_TRIANGLE, RESAMPLER_EDGE_ZERO)));
+    EXPECT_EQ(output, Bytes(4, 160 * 3 / 4 * 3 / 4));
+}
+
+TEST(Resize, TakesTheCallersKernelAndGivesZerosWhereItHasNoWeight) {
+    for (const int rows : {4, 400}) {  // Gathered, and scattered.
+        for (float height : {3.0F, 0.0F}) {
+            const Bytes input(2 * rows, 90);
+            Bytes output(8, 1);
+            RESAMPLER_RESIZE record = describe(input, 2, output, 2);
+            record.user_data = &height;
+            record.horizontal_kernel = record.vertical_kernel = [](float, float, void* userData) {
+                return *static_cast<float*>(userData);
+            };
+            record.horizontal_support = record.vertical_support = [](float, void*) { return 1.0F; };
+            ASSERT_TRUE(resampler_resize_extended(record));
+            EXPECT_EQ(output, Bytes(8, height > 0 ? 90 : 0)) << rows << " rows";
+        }
+    }
+}
+
+TEST(Resize, StreamsEachRowOnceAndInOrderThroughTheCallbacks) {
+    struct Rows {
+        Bytes read;
+        Bytes written;
+    };
+    for (const int outputRows : {250, 60, 5}) {
+        Rows rows;
+        EXPECT_TRUE(run({
+            .user_data = &rows,
+            .input_width = 3,
+            .input_height = 100,
+            .input_callback = [](void* scratch, const void*, int32_t count, int32_t, int32_t y,
+                                 void* userData) -> const void* {
+                static_cast<Rows*>(userData)->read.push_back(y + 1);
+                std::fill_n(static_cast<uint8_t*>(scratch), 4 * count, y);
+                return scratch;
+            },
+            .output_width = 5,
+            .output_height = outputRows,
+            .output_callback =
+                [](const void*, int32_t, int32_t y, void* userData) {
+                    static_cast<Rows*>(userData)->written.push_back(y + 1);
+                },
+        }));
+        EXPECT_EQ(rows.read, ramp(100));
+        EXPECT_EQ(rows.written, ramp(outputRows));
+    }
+}
+
+TEST(Resize, KeepsItsPlanUntilToldToRebuild) {
+    const Bytes dark(200, 10);
+    const Bytes bright(200, 240);
+    Bytes output(4);
+    RESAMPLER_RESIZE record = describe(dark, 1, output, 1);
+    record.keep_samplers = true;
+    ASSERT_TRUE(resampler_resize_extended(record));
+    EXPECT_EQ(resampler_perform_build(record, 1), 0) << "it has a plan already";
+
+    record.input_pixels = bright.data();
+    record.output_sub_height = 1;
+    ASSERT_TRUE(resampler_update_info_from_resize(*record.samplers, record));
+    ASSERT_TRUE(resampler_resize_extended(record));
+    EXPECT_EQ(output, Bytes(4, 240));
+
+    record.input_pixels = dark.data();
+    record.rebuild_needed = true;
+    record.keep_samplers = false;
+    ASSERT_TRUE(resampler_resize_extended(record));
+    EXPECT_EQ(output, (Bytes{10, 240, 240, 240}));
+    EXPECT_EQ(record.samplers, nullptr);
+}
+
+}  // namespace
