@@ -43,6 +43,7 @@ void resampler_calculate_coefficients_for_gather_upsample(const resampler_sample
         const float centre = (static_cast<float>(n) + 0.5F + info.shift) * info.inverse_scale;
         const resampler_contributors inputs =
             resampler_input_range(sampler, n).intersection(limits);
+        // One tap more than the row holds, for the first may be zero.
         const int32_t last = std::min(inputs.last, inputs.first + table.coefficient_width);
         for (int32_t pixel = inputs.first; pixel <= last; ++pixel) {
             const float distance = centre - (static_cast<float>(pixel) + 0.5F);

@@ -4,7 +4,7 @@
 
 /// Fills the sampler's table and `extent_info`. A scatter table is the gather table turned round:
 /// that of `pivot_source` if there is one, else the sampler's own prescatter table.
-/// `scratch` has room for one row of the gather table.
+/// `scratch` has room for `filter_pixel_width` floats.
 void resampler_calculate_filters(resampler_sampler& sampler, const resampler_sampler* pivot_source,
                                  float* scratch, void* user_data);
 

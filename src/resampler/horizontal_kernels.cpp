@@ -51,13 +51,7 @@ public:
     /// Adds the next block of up to four taps.
     template <int Count>
     void add(const float* pixels, const float* weights) {
-        // As integers, because SSE2 can shuffle those without destroying the source.
-        const auto block = simd::I32x4(load_floats<Count>(weights));
-        [&]<int... Tap>(std::integer_sequence<int, Tap...>) {
-            (sums_[Tap % Partials].add(pixels + Tap * Channels, F32x4(simd::broadcast<Tap>(block))),
-             ...);
-        }
-        (std::make_integer_sequence<int, Count>{});
+        add(pixels, load_floats<Count>(weights), std::make_integer_sequence<int, Count>{});
     }
 
     void store(float* pixel) const {
@@ -67,6 +61,14 @@ public:
     }
 
 private:
+    template <int... Tap>
+    void add(const float* pixels, F32x4 weights, std::integer_sequence<int, Tap...>) {
+        // As integers, because SSE2 can shuffle those without destroying the source.
+        const auto bits = simd::I32x4(weights);
+        (sums_[Tap % Partials].add(pixels + Tap * Channels, F32x4(simd::broadcast<Tap>(bits))),
+         ...);
+    }
+
     std::array<PixelSum<Channels>, Partials> sums_;
 };
 

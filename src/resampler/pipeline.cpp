@@ -14,7 +14,7 @@ class Ring {
 public:
     Ring(const resampler_info& plan, const resampler_per_split_info& band)
         : entries_(band.ring_buffer),
-          entry_floats_(plan.ring_entry_bytes / sizeof(float)),
+          entry_floats_(plan.ring_entry_floats()),
           capacity_(plan.ring_entry_count) {}
 
     int32_t first_scanline() const { return rows_.first; }

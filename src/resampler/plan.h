@@ -69,6 +69,7 @@ struct resampler_info {
     size_t ring_row_floats() const {
         return vertical_first ? input_row_floats() : output_row_floats();
     }
+    size_t ring_entry_floats() const { return ring_entry_bytes / sizeof(float); }
     size_t floats_in(int32_t pixels) const {
         return static_cast<size_t>(pixels) * effective_channels;
     }

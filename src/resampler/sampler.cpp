@@ -118,6 +118,15 @@ bool resampler_set_sampler(resampler_sampler& sampler, resampler_filter filter,
     return true;
 }
 
+bool resampler_have_same_weights(const resampler_sampler& a, const resampler_sampler& b) {
+    const resampler_scale_info& x = a.scale_info;
+    const resampler_scale_info& y = b.scale_info;
+    return a.kernel == b.kernel && a.support == b.support && a.edge == b.edge &&
+           x.input_size == y.input_size && x.output_size == y.output_size &&
+           std::abs(x.scale - y.scale) <= kResamplerSmall &&
+           std::abs(x.shift - y.shift) <= kResamplerSmall;
+}
+
 resampler_contributors resampler_input_range(const resampler_sampler& sampler, int32_t n) {
     const resampler_scale_info& info = sampler.scale_info;
     const float centre = static_cast<float>(n) + 0.5F;

@@ -73,6 +73,11 @@ struct resampler_sampler {
 
     bool scatters() const { return gather_mode == resampler_gather_mode::scatter; }
     bool enlarges() const { return gather_mode == resampler_gather_mode::enlarging; }
+
+    /// When scattering: the most output rows that are unfinished at one time.
+    int32_t open_scatter_rows() const {
+        return std::min(table.coefficient_width + 1, scale_info.output_size);
+    }
 };
 
 /// Positions `first` to `last` of a working row, decoded from the columns from `input_offset` on.
@@ -95,6 +100,9 @@ bool resampler_set_sampler(resampler_sampler& sampler, resampler_filter filter,
                            resampler_kernel_function kernel, resampler_support_function support,
                            resampler_edge edge, const resampler_scale_info& scale_info,
                            bool always_gather, void* user_data);
+
+/// True if both axes get the same weights, which are then computed once.
+bool resampler_have_same_weights(const resampler_sampler& a, const resampler_sampler& b);
 
 /// When enlarging: the input pixels under the filter of output pixel `n`. Never empty.
 resampler_contributors resampler_input_range(const resampler_sampler& sampler, int32_t n);

@@ -41,10 +41,10 @@ void walk_row(size_t length, const std::array<const float*, Rows>& fetch_ahead, 
 /// A copy that no store to a row can alias, and that therefore stays in registers.
 template <size_t Count, class T>
 std::array<T, Count> local_copy(const T* source) {
-    return [source]<size_t... Index>(std::index_sequence<Index...>) {
-        return std::array<T, Count>{source[Index]...};
-    }
-    (std::make_index_sequence<Count>{});
+    std::array<T, Count> copy;
+#pragma GCC unroll 8
+    for (size_t i = 0; i < Count; ++i) copy[i] = source[i];
+    return copy;
 }
 
 template <size_t Rows, Form form>

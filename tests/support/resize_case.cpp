@@ -162,7 +162,7 @@ void ResizeCase::separateBuffers(resampler_info& plan) {
     };
     resampler_per_split_info& band = plan.split_info.front();
     separate(band.decode_buffer, plan.input_row_floats() + 1);
-    separate(band.ring_buffer, plan.ring_entry_count * (plan.ring_entry_bytes / sizeof(float)));
+    separate(band.ring_buffer, plan.ring_entry_count * plan.ring_entry_floats());
     separate(band.vertical_buffer, plan.output_row_floats());
     resampler_table& columns = plan.horizontal.table;
     resampler_table& rows = plan.vertical.table;
