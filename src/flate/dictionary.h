@@ -54,7 +54,8 @@ public:
         position_ += count;
     }
 
-    /// The longest match that beats `lengthToBeat`, among `probes` places with the same hash.
+    /// The longest match that beats `lengthToBeat`, among earlier places with the same hash.
+    /// A place that has to be compared in full uses up one of `probes`, any other a little less.
     Match deflate_find_match(unsigned lengthToBeat, unsigned probes) {
         const unsigned limit = maxLength();
         unsigned bestLength = std::max(lengthToBeat, kMinMatch - 1);
@@ -67,7 +68,8 @@ public:
         const auto position = uint16_t(position_);
         Match best;
         uint16_t candidate = position;
-        for (size_t lastDistance = 0; probes > 0; --probes) {
+        size_t lastDistance = 0;
+        for (int budget = int(probes) * kProbeCost; budget > 0; budget -= kGlanceCost) {
             candidate = previous_[candidate % kWindowSize];
             const size_t distance = uint16_t(position - candidate);
             if (distance <= lastDistance || distance > reach) break;
@@ -78,6 +80,7 @@ public:
             if (load<uint16_t>(there + bestLength - 1) != load<uint16_t>(here + bestLength - 1)) {
                 continue;
             }
+            budget -= kProbeCost - kGlanceCost;
             const unsigned length = commonLength(here, there, limit);
             if (length <= bestLength) continue;
             best = {bestLength = length, unsigned(distance)};
@@ -106,6 +109,8 @@ private:
     static constexpr size_t kCapacity = 3 * kWindowSize;
     static constexpr size_t kHashSize = 32768;
     static constexpr size_t kQuickHashSize = 4096;
+    static constexpr int kProbeCost = 3;
+    static constexpr int kGlanceCost = 2;
 
     template <class Word>
     static Word load(const uint8_t* bytes) {
