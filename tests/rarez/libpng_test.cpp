@@ -1,0 +1,106 @@
+// Both directions against libpng.
+
+#include <gtest/gtest.h>
+
+#include "rarez/codecs/png/format.h"
+#include "rarez/plugin.h"
+#include "support/libpng_rival.h"
+#include "support/pictures.h"
+
+namespace rarez {
+namespace {
+
+using png::ColourType;
+using support::Bytes;
+using support::pixelsOf;
+using support::PngContent;
+using support::PngTarget;
+
+void expectSameAsLibpng(const PngContent& content) {
+    const Bytes file = support::libpngEncode(content);
+    for (const auto& [target, flags] :
+         {std::pair{PngTarget::natural, 0}, {PngTarget::rgba8, kLoadRgba8}}) {
+        const Image expected = support::libpngDecode(file, target);
+        const Image actual = support::loadPicture(file, flags);
+        EXPECT_EQ(actual.type, expected.type);
+        EXPECT_EQ(actual.width, expected.width);
+        EXPECT_TRUE(pixelsOf(actual) == pixelsOf(expected));
+    }
+}
+
+PngContent randomContent(ColourType type, int depth, int width, int height) {
+    const size_t rowSize = (width * png::channelsOf(type) * depth + 7) / 8;
+    PngContent content;
+    content.width = width;
+    content.height = height;
+    content.colourType = int(type);
+    content.depth = depth;
+    content.rows = support::randomBytes(rowSize * height, width);
+    if (type == ColourType::palette) content.palette = support::randomBytes(3 << depth, 1);
+    return content;
+}
+
+/// Makes some of the palette translucent, or the colour of the first pixel transparent.
+void addTransparency(PngContent& content) {
+    const auto type = ColourType(content.colourType);
+    if (type == ColourType::palette) {
+        content.paletteAlpha = support::randomBytes(1 << (content.depth - 1), 2);
+    } else if (type == ColourType::gray || type == ColourType::rgb) {
+        for (int c = 0; c < png::channelsOf(type); ++c) {
+            content.colourKey.push_back(content.depth == 16
+                                            ? readBigEndian16(&content.rows[2 * c])
+                                            : content.rows[c] >> (8 - content.depth));
+        }
+    }
+}
+
+TEST(Libpng, WeReadEveryColourTypeDepthFilterAndInterlacing) {
+    const std::pair<ColourType, std::vector<int>> kinds[] = {
+        {ColourType::gray, {1, 2, 4, 8, 16}}, {ColourType::palette, {1, 2, 4, 8}},
+        {ColourType::grayAlpha, {8, 16}},     {ColourType::rgb, {8, 16}},
+        {ColourType::rgba, {8, 16}},
+    };
+    // The small ones leave some of the seven passes empty.
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 9}, {3, 2}, {9, 1}, {37, 19}};
+    for (const auto& [type, depths] : kinds) {
+        for (const int depth : depths) {
+            for (const auto& [width, height] : sizes) {
+                for (int variant = 0; variant < 10; ++variant) {
+                    SCOPED_TRACE(testing::Message() << int(type) << "/" << depth << ", " << width
+                                                    << " x " << height << ", variant " << variant);
+                    PngContent content = randomContent(type, depth, width, height);
+                    content.filter = variant % 5;
+                    content.interlaced = variant >= 5;
+                    if (variant % 2 == 1) addTransparency(content);
+                    expectSameAsLibpng(content);
+                }
+            }
+        }
+    }
+}
+
+TEST(Libpng, WeReadItsLargerFiles) {
+    expectSameAsLibpng(support::pngContentOf(support::photograph(200, 150)));
+    expectSameAsLibpng(support::pngContentOf(support::knobStrip(64, 12)));
+}
+
+TEST(Libpng, ReadsOurFilesOfEveryTypeTopDownOrBottomUp) {
+    using enum PixelType;
+    for (const PixelType type :
+         {gray8, gray16, grayAlpha8, grayAlpha16, rgb8, rgb16, rgba8, rgba16}) {
+        for (const uint16_t layout : {layoutTopDown, layoutBottomUp}) {
+            // The same bytes for each type, so that the halves of a 16-bit sample differ.
+            Image image = support::makePicture(type, 31, 20, pixelsOf(support::knobStrip(32, 2)));
+            ASSERT_TRUE(image.convertTo(type, layout));
+            MemoryStream stream;
+            ASSERT_TRUE(pluginFor(ImageFormat::PNG).save(image, stream, 0, 0));
+
+            const Image read = support::libpngDecode(stream.bytes(), PngTarget::natural);
+            EXPECT_EQ(read.type, type);
+            EXPECT_TRUE(pixelsOf(read) == pixelsOf(image)) << int(type) << ", " << layout;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rarez
