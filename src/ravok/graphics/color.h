@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ravok {
@@ -40,6 +41,12 @@ using RGBf = DefColor<float, Channels::rgb>;
 using RGBA8 = DefColor<uint8_t, Channels::rgba>;
 using RGBA16 = DefColor<uint16_t, Channels::rgba>;
 using RGBAf = DefColor<float, Channels::rgba>;
+
+/// Alpha stops at 255. In a diffuse map, this makes a colour glow more.
+constexpr RGBA8 raiseAlpha(RGBA8 color, int amount) {
+    color.a = static_cast<uint8_t>(std::clamp<int>(color.a + amount, 0, UINT8_MAX));
+    return color;
+}
 
 // Blending: weight 0 gives `under`, the largest weight gives `over`, and quotients are truncated.
 

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "plugin/gui/widgets/shared_text.h"
-#include "plugin/gui/widgets/text_style.h"
 #include "ravok/gui/element.h"
+#include "ravok/gui/text_style.h"
 
 namespace plugin::label {
 
 /// A line of text in the middle of its box, and smaller than its size if the box is too small.
-class UILabel : public ravok::UIElement, public StyledText {
+class UILabel : public ravok::UIElement, public ravok::StyledText {
 public:
     UILabel(ravok::UIContext& context, std::string_view text, const ravok::Font& font,
             ravok::RGBA8 color, float textSize);

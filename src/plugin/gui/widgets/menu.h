@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/gui/widgets/text_style.h"
 #include "ravok/client/params.h"
 #include "ravok/core/vec.h"
 #include "ravok/graphics/image.h"
 #include "ravok/gui/buffered_element.h"
 #include "ravok/gui/parameter_element.h"
+#include "ravok/gui/text_style.h"
 
 namespace plugin {
 
@@ -38,7 +38,7 @@ struct MenuKind {
 /// shows only the current value, in the first cell. An Alt click picks the default.
 class UIMenu
     : public ravok::UIParameterElement<ravok::IntegerParameter, ravok::UIBufferedElementRaw>,
-      public StyledText {
+      public ravok::StyledText {
 public:
     /// `items` has a text for each value, and is copied.
     UIMenu(ravok::UIContext& context, const MenuKind& kind, const ravok::Font& font,

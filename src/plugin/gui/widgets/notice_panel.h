@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "plugin/gui/widgets/text_style.h"
 #include "ravok/gui/buffered_element.h"
+#include "ravok/gui/text_style.h"
 
 namespace plugin {
 
@@ -29,9 +29,9 @@ private:
                            ravok::ImageRef<ravok::L8> opacityBuffer) override;
 
     /// One size for all lines, at which each of them and the whole block fit the panel.
-    TextStyle fittedStyle() const;
+    ravok::TextStyle fittedStyle() const;
 
-    const TextStyle style_;
+    const ravok::TextStyle style_;
     ravok::Vec<std::string> lines_;
 };
 

@@ -1,8 +1,5 @@
 #include "plugin/gui/widgets/param_label.h"
 
-#include <algorithm>
-#include <cstdint>
-
 namespace plugin {
 
 using namespace ravok;
@@ -53,7 +50,7 @@ void UIAdvParamLabel::onDrawPBR(ImageRef<RGBA8> diffuseMap, ImageRef<L16> /*dept
     glowing.color = pbrTextColor_;
     if (clickable) {
         const int glow = isDragged() ? kDraggedGlow : isMouseOver() ? kHoveredGlow : 0;
-        glowing.color.a = static_cast<uint8_t>(std::min<int>(pbrTextColor_.a + glow, UINT8_MAX));
+        glowing.color = raiseAlpha(pbrTextColor_, glow);
     }
     draw(diffuseMap, glowing, dirtyRects);
 }

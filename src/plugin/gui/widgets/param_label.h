@@ -4,24 +4,24 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/gui/widgets/text_style.h"
-#include "plugin/gui/widgets/value_text.h"
 #include "ravok/core/mutex.h"
 #include "ravok/gui/element.h"
 #include "ravok/gui/parameter_element.h"
+#include "ravok/gui/text_style.h"
+#include "ravok/gui/value_text.h"
 
 namespace plugin {
 
 /// Shows a parameter's value and unit. The text is rebuilt on the thread that changed the
 /// parameter, which may be the audio thread; drawing takes the lock only to copy it.
 class UIAdvParamLabel final : public ravok::UIElement,
-                              public StyledText,
+                              public ravok::StyledText,
                               public ravok::IParameterListener {
 public:
     UIAdvParamLabel(ravok::UIContext& context, ravok::Parameter& param);
 
     /// Rebuilds the text that is shown, and returns a copy of it.
-    ValueText paramString();
+    ravok::ValueText paramString();
 
     void showDecimals(bool decimals);
 
@@ -47,7 +47,7 @@ public:
 private:
     void onStyleChanged() override { refresh(); }
     void refresh();
-    void draw(ravok::ImageRef<ravok::RGBA8> map, const TextStyle& style,
+    void draw(ravok::ImageRef<ravok::RGBA8> map, const ravok::TextStyle& style,
               std::span<const ravok::Box> dirtyRects);
 
     ravok::Parameter& param_;
@@ -56,7 +56,7 @@ private:
 
     ravok::UncheckedMutex textLock_{ravok::CreateNow{}};  ///< Guards the next two.
     bool decimals_ = false;
-    ValueText shownText_;
+    ravok::ValueText shownText_;
 
     /// Last, so that no call arrives while the members above do not exist.
     ravok::ScopedListener registration_{param_, *this};

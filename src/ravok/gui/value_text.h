@@ -6,7 +6,7 @@
 
 #include "ravok/client/parameter.h"
 
-namespace plugin {
+namespace ravok {
 
 /// A parameter's value and unit, such as "-6.0 dB". Making or copying one never allocates.
 class ValueText {
@@ -14,7 +14,7 @@ public:
     ValueText() = default;
 
     /// Without `decimals`, the value loses its last three characters: the point and two decimals.
-    ValueText(const ravok::Parameter& parameter, bool decimals);
+    ValueText(const Parameter& parameter, bool decimals);
 
     std::string_view view() const { return {characters_.data(), length_}; }
 
@@ -23,4 +23,4 @@ private:
     size_t length_ = 0;
 };
 
-}  // namespace plugin
+}  // namespace ravok

@@ -7,34 +7,37 @@
 #include "ravok/graphics/image_ref.h"
 #include "ravok/math/box.h"
 
-namespace plugin {
+namespace ravok {
 
 /// How a line of text is drawn. Sizes are in pixels.
 struct TextStyle {
     static constexpr float kDefaultSize = 16.0F;
 
-    const ravok::Font* font = nullptr;  ///< Outlives the widget. Without one, nothing is drawn.
+    const Font* font = nullptr;  ///< Outlives the widget. Without one, nothing is drawn.
     float size = kDefaultSize;
     float letterSpacing = 0.0F;
-    ravok::RGBA8 color{};
+    RGBA8 color{};
 
     /// This style if `text` fits into `room` in it, and otherwise the largest smaller one that
     /// does.
-    TextStyle fitted(std::string_view text, const ravok::Box& room) const;
+    TextStyle fitted(std::string_view text, const Box& room) const;
 
-    void drawCentredOn(ravok::ImageRef<ravok::RGBA8> image, std::string_view text, float x,
-                       float y) const;
+    void drawCentredOn(ImageRef<RGBA8> image, std::string_view text, float x, float y) const;
 
-    /// Draws `text` in the middle of `room`, as large as it fits, but only inside `dirtyRects`.
-    void drawInside(ravok::ImageRef<ravok::RGBA8> image, std::string_view text,
-                    const ravok::Box& room, std::span<const ravok::Box> dirtyRects) const;
+    /// Draws `text` in the middle of `room`, but only inside `dirtyRects`.
+    void drawCentredIn(ImageRef<RGBA8> image, std::string_view text, const Box& room,
+                       std::span<const Box> dirtyRects) const;
+
+    /// The same, but no larger than it fits.
+    void drawInside(ImageRef<RGBA8> image, std::string_view text, const Box& room,
+                    std::span<const Box> dirtyRects) const;
 };
 
 /// The text settings that labels and menus have in common. Set them on the thread that lays out.
 class StyledText {
 public:
-    const ravok::Font* font() const { return style_.font; }
-    void font(const ravok::Font& font) { restyle(style_.font, &font); }
+    const Font* font() const { return style_.font; }
+    void font(const Font& font) { restyle(style_.font, &font); }
 
     float textSize() const { return style_.size; }
     void textSize(float size) { restyle(style_.size, size); }
@@ -43,7 +46,7 @@ public:
     void letterSpacing(float spacing) { restyle(style_.letterSpacing, spacing); }
 
     /// The colour that the text is drawn in.
-    void color(ravok::RGBA8 color) { restyle(style_.color, color); }
+    void color(RGBA8 color) { restyle(style_.color, color); }
 
     /// Sets size and spacing together, and asks for no redraw.
     void settextresizefactor(float factor) {
@@ -70,4 +73,4 @@ private:
     TextStyle style_;
 };
 
-}  // namespace plugin
+}  // namespace ravok

@@ -1,11 +1,11 @@
-#include "plugin/gui/widgets/value_text.h"
+#include "ravok/gui/value_text.h"
 
 #include <cstring>
 #include <span>
 
-namespace plugin {
+namespace ravok {
 
-ValueText::ValueText(const ravok::Parameter& parameter, bool decimals) {
+ValueText::ValueText(const Parameter& parameter, bool decimals) {
     constexpr size_t kValueRoom = 128;
     constexpr size_t kFractionLength = 3;
 
@@ -16,4 +16,4 @@ ValueText::ValueText(const ravok::Parameter& parameter, bool decimals) {
     length_ += parameter.label().copy(&characters_[length_], characters_.size() - length_);
 }
 
-}  // namespace plugin
+}  // namespace ravok

@@ -1,8 +1,6 @@
-#include "plugin/gui/widgets/text_style.h"
+#include "ravok/gui/text_style.h"
 
-namespace plugin {
-
-using namespace ravok;
+namespace ravok {
 
 TextStyle TextStyle::fitted(std::string_view text, const Box& room) const {
     // The font keeps glyphs for every size that it has drawn, so sizes come in steps.
@@ -27,14 +25,18 @@ void TextStyle::drawCentredOn(ImageRef<RGBA8> image, std::string_view text, floa
              VerticalAlignment::center);
 }
 
-void TextStyle::drawInside(ImageRef<RGBA8> image, std::string_view text, const Box& room,
-                           std::span<const Box> dirtyRects) const {
-    const TextStyle style = fitted(text, room);
+void TextStyle::drawCentredIn(ImageRef<RGBA8> image, std::string_view text, const Box& room,
+                              std::span<const Box> dirtyRects) const {
     const float x = 0.5F * (room.minX + room.maxX);
     const float y = 0.5F * (room.minY + room.maxY);
     for (const Box& dirty : dirtyRects) {
-        style.drawCentredOn(image.crop(dirty), text, x - dirty.minX, y - dirty.minY);
+        drawCentredOn(image.crop(dirty), text, x - dirty.minX, y - dirty.minY);
     }
 }
 
-}  // namespace plugin
+void TextStyle::drawInside(ImageRef<RGBA8> image, std::string_view text, const Box& room,
+                           std::span<const Box> dirtyRects) const {
+    fitted(text, room).drawCentredIn(image, text, room, dirtyRects);
+}
+
+}  // namespace ravok
