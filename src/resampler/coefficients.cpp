@@ -60,19 +60,15 @@ void resampler_calculate_coefficients_for_gather_downsample(const resampler_samp
                                                             int32_t period, void* user_data) {
     const resampler_scale_info& info = sampler.scale_info;
     const resampler_contributors limits = resampler_tap_limits(sampler);
-    int32_t next_unfed = 0;
     for (int32_t pixel = limits.first; pixel <= limits.last; ++pixel) {
         const resampler_contributors outputs = resampler_output_range(sampler, pixel);
-        // At a scale just below 1, rounding can make the point filter step over an output pixel.
-        const int32_t first = std::min(outputs.first, next_unfed);
-        if (first >= period) break;
+        if (outputs.first >= period) break;
         const float centre = (static_cast<float>(pixel) + 0.5F) * info.scale - info.shift;
-        for (int32_t n = first; n <= std::min(outputs.last, period - 1); ++n) {
+        for (int32_t n = outputs.first; n <= std::min(outputs.last, period - 1); ++n) {
             const float distance = (static_cast<float>(n) + 0.5F) - centre;
             const float weight = sampler.kernel(distance, info.scale, user_data) * info.scale;
             append_tap(table, n, pixel, zero_if_small(weight));
         }
-        next_unfed = std::max(next_unfed, outputs.last + 1);
     }
 }
 

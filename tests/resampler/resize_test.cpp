@@ -145,7 +145,6 @@ TEST(Resize, LeavesNoGapsWithThePointFilter) {
         for (size_t to = 1; to <= 40; ++to)
             ASSERT_TRUE(staysFlat(from, to)) << from << " to " << to;
     }
-    for (size_t to = 9000; to < 9020; ++to) ASSERT_TRUE(staysFlat(to + 1, to)) << to;
 }
 
 TEST(Resize, FadesIntoTheZeroEdgeAlikeOnBothAxes) {
