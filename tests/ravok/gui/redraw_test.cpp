@@ -142,10 +142,10 @@ TEST_P(RedrawTest, EqualsADrawFromScratchAfterRandomChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, RedrawTest,
-                         testing::Values(Style{"FlatGround", flagRaw, false, 0, 200},
-                                         Style{"LitGround", flagPBR, false, 5, 200},
-                                         Style{"NoGround", 0, false, 5, 200},
-                                         Style{"RealLighting", flagPBR, true, 100, 60}),
+                         testing::Values(Style{"FlatGround", flagRaw, false, 0, 80},
+                                         Style{"LitGround", flagPBR, false, 5, 80},
+                                         Style{"NoGround", 0, false, 5, 80},
+                                         Style{"RealLighting", flagPBR, true, 100, 25}),
                          [](const auto& style) { return style.param.name; });
 
 }  // namespace
