@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "plugin/gui/widgets/levels.h"
-#include "ravok/gui/dirty_canvas.h"
 
 namespace plugin {
 namespace {
@@ -34,6 +33,13 @@ float brightness(int32_t led, float litRatio) {
 RGBA8 dimmed(RGBA8 color, float factor) {
     const auto dim = [factor](uint8_t channel) { return static_cast<uint8_t>(channel * factor); };
     return {dim(color.r), dim(color.g), dim(color.b), UINT8_MAX};
+}
+
+void fillRect(Canvas& canvas, const LEDGeometry::Rect& rect, RGBA8 color) {
+    canvas.fillStyle(color);
+    canvas.beginPath();
+    canvas.rect(rect.x, rect.y, rect.width, rect.height);
+    canvas.fill();
 }
 
 }  // namespace
@@ -106,18 +112,16 @@ void UILEDBargraph::onAnimate(double dt, double /*time*/) {
 
 void UILEDBargraph::onDrawRaw(ImageRef<RGBA8> rawMap, std::span<const Box> dirtyRects) {
     const LEDGeometry geometry(static_cast<float>(width()), static_cast<float>(height()));
-    for (int32_t column = 0; column < kColumns; ++column) {
-        // Read once, so that all boxes show the same moment.
-        const float litRatio = range_.litRatio(getValue(column));
-        const float peak = columns_[column].peak;
-        drawOnCanvas(canvas_, rawMap, dirtyRects, [&](const Box&) {
-            drawLEDs(geometry, column, litRatio);
-            if (peak > 0.0F) fillRect(geometry.peakMarker(column, peak), kPeakMarker);
-        });
-    }
+    canvas_.draw(rawMap, dirtyRects, [&](Canvas& canvas) {
+        for (int32_t column = 0; column < kColumns; ++column) {
+            drawLEDs(canvas, geometry, column);
+            const float peak = columns_[column].peak;
+            if (peak > 0.0F) fillRect(canvas, geometry.peakMarker(column, peak), kPeakMarker);
+        }
+    });
 }
 
-void UILEDBargraph::drawLEDs(const LEDGeometry& geometry, int32_t column, float litRatio) {
+void UILEDBargraph::drawLEDs(Canvas& canvas, const LEDGeometry& geometry, int32_t column) const {
     const struct {
         int32_t end;
         RGBA8 color;
@@ -126,22 +130,17 @@ void UILEDBargraph::drawLEDs(const LEDGeometry& geometry, int32_t column, float 
                  {bands_.yellowEnd, kYellow},
                  {bands_.numLEDs, kWhite}};
 
+    const float litRatio = range_.litRatio(getValue(column));
     int32_t first = 0;
     for (const auto& band : bands) {
         for (int32_t led = first; led < band.end; ++led) {
             const float factor = brightness(led, litRatio);
             const bool lit = factor > 0.0F;
-            fillRect(geometry.led(column, led, lit), lit ? dimmed(band.color, factor) : kUnlit);
+            fillRect(canvas, geometry.led(column, led, lit),
+                     lit ? dimmed(band.color, factor) : kUnlit);
         }
         first = band.end + 1;  // One LED is left out between two bands.
     }
-}
-
-void UILEDBargraph::fillRect(const LEDGeometry::Rect& rect, RGBA8 color) {
-    canvas_.fillStyle(color);
-    canvas_.beginPath();
-    canvas_.rect(rect.x, rect.y, rect.width, rect.height);
-    canvas_.fill();
 }
 
 }  // namespace plugin

@@ -6,9 +6,9 @@
 #include <span>
 
 #include "plugin/gui/widgets/led_geometry.h"
-#include "ravok/canvas/canvas.h"
 #include "ravok/core/timed_fifo.h"
 #include "ravok/gui/element.h"
+#include "ravok/gui/element_canvas.h"
 
 namespace plugin {
 
@@ -64,13 +64,12 @@ private:
     };
 
     void pushMagnitudes(std::span<const float> samples, float sampleRate);
-    void drawLEDs(const LEDGeometry& geometry, int32_t column, float litRatio);
-    void fillRect(const LEDGeometry::Rect& rect, ravok::RGBA8 color);
+    void drawLEDs(ravok::Canvas& canvas, const LEDGeometry& geometry, int32_t column) const;
 
     const MeterRange range_;
     const Bands bands_;
     std::array<Column, kColumns> columns_;
-    ravok::Canvas canvas_;
+    ravok::ElementCanvas canvas_;
 
     /// Only tells the animation that audio is running: what it carries is not drawn.
     ravok::TimedFIFO<float> fifo_{kFifoCapacity, kFifoStride};
