@@ -37,13 +37,13 @@ struct TextStyle {
 class StyledText {
 public:
     const Font* font() const { return style_.font; }
-    void font(const Font& font) { restyle(style_.font, &font); }
+    const Font* font(const Font& font) { return restyle(style_.font, &font); }
 
     float textSize() const { return style_.size; }
-    void textSize(float size) { restyle(style_.size, size); }
+    float textSize(float size) { return restyle(style_.size, size); }
 
     float letterSpacing() const { return style_.letterSpacing; }
-    void letterSpacing(float spacing) { restyle(style_.letterSpacing, spacing); }
+    float letterSpacing(float spacing) { return restyle(style_.letterSpacing, spacing); }
 
     /// The colour that the text is drawn in.
     void color(RGBA8 color) { restyle(style_.color, color); }
@@ -65,9 +65,10 @@ private:
     virtual void onStyleChanged() {}
 
     template <class Value>
-    void restyle(Value& setting, Value value) {
+    Value restyle(Value& setting, Value value) {
         setting = value;
         onStyleChanged();
+        return value;
     }
 
     TextStyle style_;
