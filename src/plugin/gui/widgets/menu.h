@@ -24,6 +24,9 @@ struct MenuKind {
 
     Axis axis = Axis::vertical;
     Closing closing = Closing::afterUse;
+    bool startsOpen = false;
+    bool spacesLetters = false;  ///< Otherwise `letterSpacing` is only kept.
+    bool drawsImage = false;     ///< Otherwise the picture of `setImage` is only kept.
 
     // A cell's alpha is its opacity, text included.
     ravok::RGBA8 rowColor{13, 10, 7, 200};
@@ -46,7 +49,8 @@ public:
 
     bool isOpen() const { return isOpen_; }
 
-    /// From now on the cells have no text, and `reflow` keeps a scaled copy of this strip.
+    /// From now on the cells have no text. The strip has a frame for each value, lowest first:
+    /// along the menu's axis if the menu draws it, and otherwise from top to bottom.
     void setImage(ravok::OwnedImage<ravok::RGBA8> image);
 
     void reflow() override;
@@ -67,6 +71,8 @@ private:
     std::optional<int> cellAt(int x, int y) const;
 
     void setOpen(bool open);
+    /// The user has clicked the cell of `value` without Alt, and that edit has ended.
+    virtual void onValuePicked(int /*value*/) {}
 
     void onDrawBufferedRaw(ravok::ImageRef<ravok::RGBA8> colorBuffer,
                            ravok::ImageRef<ravok::L8> opacityBuffer) override;
@@ -74,7 +80,7 @@ private:
 
     const MenuKind kind_;
     ravok::Vec<std::string> items_;
-    bool isOpen_ = false;
+    bool isOpen_;
     int mouseX_ = 0;
     int mouseY_ = 0;
 
@@ -83,12 +89,21 @@ private:
     ravok::OwnedImage<ravok::RGBA8> scaledImage_;
 };
 
-/// A list that drops down on a click, and closes on the next.
-class UIVerticalDropdownMenu final : public UIMenu {
+/// A menu whose kind is part of its type.
+template <const MenuKind& Kind>
+class UIMenuOf : public UIMenu {
 public:
-    UIVerticalDropdownMenu(ravok::UIContext& context, const ravok::Font& font,
-                           ravok::IntegerParameter& param, std::span<const std::string_view> items)
-        : UIMenu(context, MenuKind{}, font, param, items) {}
+    UIMenuOf(ravok::UIContext& context, const ravok::Font& font, ravok::IntegerParameter& param,
+             std::span<const std::string_view> items)
+        : UIMenu(context, Kind, font, param, items) {}
+};
+
+inline constexpr MenuKind kDropdownMenu{};
+
+/// A list that drops down on a click, and closes on the next.
+class UIVerticalDropdownMenu final : public UIMenuOf<kDropdownMenu> {
+public:
+    using UIMenuOf::UIMenuOf;
 };
 
 }  // namespace plugin
