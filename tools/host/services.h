@@ -12,8 +12,8 @@
 
 namespace host {
 
-/// In pixels.
-struct Size {
+/// In pixels. Aligned as one word, so that `std::atomic<Size>` is lock-free with every compiler.
+struct alignas(uint64_t) Size {
     uint32_t width = 0;
     uint32_t height = 0;
 

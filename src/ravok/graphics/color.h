@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdint>
 
 namespace ravok {
@@ -41,6 +43,27 @@ using RGBf = DefColor<float, Channels::rgb>;
 using RGBA8 = DefColor<uint8_t, Channels::rgba>;
 using RGBA16 = DefColor<uint16_t, Channels::rgba>;
 using RGBAf = DefColor<float, Channels::rgba>;
+
+/// An 8-bit colour that any thread may set and read. It is kept as one 32-bit word, since an
+/// atomic of the four-byte struct itself is lock-free with some compilers only.
+class AtomicRGBA8 {
+public:
+    explicit AtomicRGBA8(RGBA8 color) : bits_(std::bit_cast<uint32_t>(color)) {}
+
+    RGBA8 load() const { return std::bit_cast<RGBA8>(bits_.load(std::memory_order_relaxed)); }
+    void store(RGBA8 color) {
+        bits_.store(std::bit_cast<uint32_t>(color), std::memory_order_relaxed);
+    }
+
+    operator RGBA8() const { return load(); }  // NOLINT(google-explicit-constructor)
+    AtomicRGBA8& operator=(RGBA8 color) {
+        store(color);
+        return *this;
+    }
+
+private:
+    std::atomic<uint32_t> bits_;
+};
 
 /// Alpha stops at 255. In a diffuse map, this makes a colour glow more.
 constexpr RGBA8 raiseAlpha(RGBA8 color, int amount) {

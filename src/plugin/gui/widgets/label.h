@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <span>
 #include <string_view>
 
@@ -31,7 +30,7 @@ public:
 
 private:
     SharedText text_;
-    std::atomic<ravok::RGBA8> textColor_;
+    ravok::AtomicRGBA8 textColor_;
 };
 
 }  // namespace plugin::label

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <span>
 
 #include "plugin/gui/widgets/flat_display.h"
@@ -16,7 +15,7 @@ public:
         : UIFlatDisplay(context), barColor(color) {}
 
     /// Of the solid bar. For any thread.
-    std::atomic<ravok::RGBA8> barColor;
+    ravok::AtomicRGBA8 barColor;
 
     /// Audio thread: one level, in dB, for each sample.
     void push(std::span<const float> levels, float sampleRate) { levels_.push(levels, sampleRate); }
