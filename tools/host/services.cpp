@@ -20,7 +20,11 @@ const clap_host_gui_t Services::kGui = {
 };
 
 const clap_host_latency_t Services::kLatency = {
-    .changed = [](Host host) { of(host).log("latency changed"); },
+    .changed =
+        [](Host host) {
+            of(host).log("latency changed");
+            of(host).onLatencyChange();
+        },
 };
 
 const clap_host_params_t Services::kParams = {

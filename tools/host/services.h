@@ -45,6 +45,8 @@ public:
 
     std::function<bool(Size)> onResizeRequest = [](Size) { return true; };
     std::function<void()> onFlushRequest = [] {};
+    /// Some workstations restart the plug-in here.
+    std::function<void()> onLatencyChange = [] {};
 
 private:
     static Services& of(const clap_host_t* record);

@@ -110,10 +110,12 @@ bool CLAPClient::activate(double sampleRate, uint32_t maxFrames) {
     resizeScratchBuffers();
     clientReset();
 
-    latency_ = client_->latencySamples(sampleRate);
-    host_.notifyLatencyChanged();
-    tail_ = tailInFrames(client_->tailSizeInSeconds(), sampleRate);
-    tailChanged_ = true;  // CLAP lets only the audio thread tell the host
+    // A host may answer either notice by restarting the plug-in, which activates it again: so each
+    // tells only of a real change, or the two would call each other until the stack runs out.
+    const int latency = client_->latencySamples(sampleRate);
+    if (latency_.exchange(latency) != latency) host_.notifyLatencyChanged();
+    const int tail = tailInFrames(client_->tailSizeInSeconds(), sampleRate);
+    if (tail_.exchange(tail) != tail) tailChanged_ = true;  // only the audio thread may tell
     return true;
 }
 

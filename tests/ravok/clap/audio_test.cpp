@@ -90,15 +90,37 @@ TEST_F(Processing, HasItsOwnFloatingPointModeAndRestoresTheHosts) {
     EXPECT_EQ(after & kFields, mxcsr::kRoundUp);
 }
 
-TEST_F(Processing, TellsOfLatencyAtActivationAndOfTheTailInTheFirstBlock) {
-    services.takeLog();
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(instance.activate());
-        EXPECT_EQ(services.takeLog(), Log{"latency changed"});
-        EXPECT_EQ(services.tailChanges, round);
-        instance.render(host::silence(2000));
-        EXPECT_EQ(services.tailChanges, round + 1);
+TEST(LatencyAndTail, AreToldAtTheActivationThatChangesThemAndTheTailInItsFirstBlock) {
+    HostedClient hosted({.latency = 64, .tailSeconds = 0.8F});
+    hosted.services.takeLog();
+    const struct {
+        double sampleRate;
+        Log log;
+        int tailNotices;
+    } rounds[] = {{48000, {"latency changed"}, 1}, {48000, {}, 0}, {44100, {}, 1}};
+    for (const auto& round : rounds) {
+        const int told = hosted.services.tailChanges;
+        ASSERT_TRUE(hosted.instance.activate(round.sampleRate));
+        EXPECT_EQ(hosted.services.takeLog(), round.log) << round.sampleRate;
+        EXPECT_EQ(hosted.services.tailChanges, told);
+        hosted.instance.render(host::silence(2000));
+        EXPECT_EQ(hosted.services.tailChanges, told + round.tailNotices) << round.sampleRate;
     }
+}
+
+// Such a workstation once restarted the plug-in until its stack ran out.
+TEST(LatencyAndTail, AHostThatRestartsThePlugInOnTheNoticeHearsItOnce) {
+    HostedClient hosted({.latency = 64});
+    const clap_plugin_t* plugin = hosted.instance.plugin();
+    int restarts = 0;
+    hosted.services.onLatencyChange = [&] {
+        ++restarts;
+        plugin->deactivate(plugin);
+        EXPECT_TRUE(plugin->activate(plugin, 48000, 1, 512));
+    };
+    ASSERT_TRUE(hosted.instance.activate(48000));
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(hosted.instance.latency(), 64U);
 }
 
 TEST(LatencyAndTail, AreInFramesOfTheLastActivation) {
