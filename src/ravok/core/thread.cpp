@@ -33,7 +33,7 @@ int processorCount() {
     if constexpr (kPlatform == Platform::macOS) {
         int cores = 0;
         size_t size = sizeof(cores);
-        sysctlbyname("hw.physicalcpu", &cores, &size, nullptr, 0);
+        sysctlbyname("machdep.cpu.core_count", &cores, &size, nullptr, 0);
         return std::max(1, cores);
     } else {
         return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));

@@ -28,9 +28,9 @@ TEST(MacOSVersion, FollowsTheKernelRelease) {
 TEST(ProcessorCount, IsThePhysicalCoresOnMacOSAlone) {
     const bool isMacOS = kPlatform == Platform::macOS;
     const auto online = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    support::darwin().physicalCores = 37;
+    support::darwin().coreCount = 37;
     EXPECT_EQ(processorCount(), isMacOS ? 37 : online);
-    support::darwin().physicalCores.reset();
+    support::darwin().coreCount.reset();
     EXPECT_EQ(processorCount(), isMacOS ? 1 : online);
 }
 

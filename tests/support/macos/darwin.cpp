@@ -25,11 +25,11 @@ int answer(const void* value, size_t valueSize, void* buffer, size_t* bufferSize
 
 extern "C" int sysctlbyname(const char* name, void* buffer, size_t* size, void*, size_t) {
     const auto& release = support::darwin().kernelRelease;
-    const auto& cores = support::darwin().physicalCores;
+    const auto& cores = support::darwin().coreCount;
     if (std::string_view(name) == "kern.osrelease" && release) {
         return answer(release->c_str(), release->size() + 1, buffer, size);
     }
-    if (std::string_view(name) == "hw.physicalcpu" && cores) {
+    if (std::string_view(name) == "machdep.cpu.core_count" && cores) {
         return answer(&*cores, sizeof(*cores), buffer, size);
     }
     return -1;

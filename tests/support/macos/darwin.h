@@ -12,7 +12,7 @@ namespace support {
 struct Darwin {
     /// What the kernel answers. Without a value the query fails.
     std::optional<std::string> kernelRelease = "21.6.0";
-    std::optional<int> physicalCores = 4;
+    std::optional<int> coreCount = 4;
 
     /// The library that is opened in place of a framework, and the frameworks asked for so far.
     std::string frameworkStandIn;
