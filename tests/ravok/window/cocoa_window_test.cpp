@@ -72,6 +72,8 @@ TEST_F(CocoaWindowTest, EveryWindowHasAClassOfItsOwn) {
     EXPECT_EQ(first.name.size(), 52U);
     EXPECT_EQ(first.methods.size(), 24U);
     EXPECT_EQ(first.methods.at("drawRect:").types, "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}");
+    EXPECT_EQ(first.methods.at("isOpaque").types, "B@:");
+    EXPECT_EQ(first.methods.at("acceptsFirstMouse:").types, "B@:@");
 
     const size_t frameworksOpened = support::darwin().openedFrameworks.size();
     RecordingListener second;

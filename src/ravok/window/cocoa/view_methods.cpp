@@ -111,10 +111,11 @@ template <>
 constexpr auto kTypeEncoding<void(id, SEL, id)> = "v@:@";
 template <>
 constexpr auto kTypeEncoding<void(id, SEL, NSRect)> = "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}";
+// On arm64 BOOL is C++'s bool, whose code is "B"; a lone "b" would be a bit field without a width.
 template <>
-constexpr auto kTypeEncoding<bool(id, SEL)> = "b@:";
+constexpr auto kTypeEncoding<bool(id, SEL)> = "B@:";
 template <>
-constexpr auto kTypeEncoding<bool(id, SEL, id)> = "b@:@";
+constexpr auto kTypeEncoding<bool(id, SEL, id)> = "B@:@";
 
 }  // namespace
 
