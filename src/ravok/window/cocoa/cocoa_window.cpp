@@ -108,9 +108,10 @@ void CocoaWindow::drawRect(NSRect rect) {
     id graphicsContext = NSGraphicsContext::currentContext();
     if (dirtyAreasNotYetComputed_) recomputeDirtyAreas();
     listener_.onDraw(WindowPixelFormat::ARGB8);
+    CGContextRef context = NSGraphicsContext::CGContext(graphicsContext);
 
     const Box area = toBox(rect).intersection({0, 0, width_, height_});
-    if (!area.empty()) present(NSGraphicsContext::CGContext(graphicsContext), area);
+    if (!area.empty()) present(context, area);
 }
 
 /// `area` is in view coordinates. The image reads the window buffer in place.
