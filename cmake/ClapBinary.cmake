@@ -10,7 +10,7 @@ function(ravok_add_clap_binary name)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 
     if(APPLE)
-        set_target_properties(${name} PROPERTIES SUFFIX .dylib)
+        set_target_properties(${name} PROPERTIES SUFFIX .dylib OSX_ARCHITECTURES arm64)
         target_link_options(${name} PRIVATE LINKER:-exported_symbol,_clap_entry LINKER:-dead_strip)
 
         set(contents "${arg_INSTALL_AS}.clap/Contents")
