@@ -56,6 +56,31 @@ TEST(FloatingPointGuard, MasksTrapsThatTheHostEnabled) {
     }
     EXPECT_EQ(fedisableexcept(FE_DIVBYZERO), FE_DIVBYZERO);
 }
+#elif defined(__aarch64__)
+uint64_t readFpcr() {
+    uint64_t fpcr = 0;
+    asm volatile("mrs %0, fpcr" : "=r"(fpcr));
+    return fpcr;
+}
+
+void writeFpcr(uint64_t fpcr) {
+    asm volatile("msr fpcr, %0" : : "r"(fpcr));
+}
+
+TEST(FloatingPointGuard, LeavesTheFpcrBitsThatItDoesNotSetAlone) {
+    constexpr uint64_t kDefaultNaN = 1U << 25;
+    constexpr uint64_t kRoundingAndFlush = 0x7U << 22;
+    const uint64_t before = readFpcr();
+    const uint64_t hostFpcr = before | kDefaultNaN | 1U << 23;  // and rounding toward -inf
+    writeFpcr(hostFpcr);
+    {
+        const FloatingPointGuard guard;
+        EXPECT_EQ(readFpcr() & ~kRoundingAndFlush, hostFpcr & ~kRoundingAndFlush);
+        EXPECT_EQ(readFpcr() & kRoundingAndFlush, 1U << 24);
+    }
+    EXPECT_EQ(readFpcr(), hostFpcr);
+    writeFpcr(before);
+}
 #endif
 
 }  // namespace
