@@ -50,16 +50,20 @@ constexpr uint64_t kFpcrRoundUp = 1U << 22;
 constexpr uint64_t kFpcrRoundDown = 1U << 23;
 constexpr uint64_t kFpcrFlushToZero = 1U << 24;
 
-uint64_t readFpcr() {
+}  // namespace
+
+uint64_t getFPCR() {
     uint64_t fpcr = 0;
     asm volatile("mrs %0, fpcr" : "=r"(fpcr));
     return fpcr;
 }
 
-}  // namespace
+void setFPCR(uint64_t fpcr) {
+    asm volatile("msr fpcr, %0" : : "r"(fpcr));
+}
 
 uint32_t getControlStatus() {
-    const uint64_t fpcr = readFpcr();
+    const uint64_t fpcr = getFPCR();
     uint32_t mode = mxcsr::kExceptionMasks;
     if (fpcr & kFpcrRoundUp) mode |= mxcsr::kRoundUp;
     if (fpcr & kFpcrRoundDown) mode |= mxcsr::kRoundDown;
@@ -68,11 +72,11 @@ uint32_t getControlStatus() {
 }
 
 void setControlStatus(uint32_t mode) {
-    uint64_t fpcr = readFpcr() & ~(kFpcrRoundUp | kFpcrRoundDown | kFpcrFlushToZero);
+    uint64_t fpcr = getFPCR() & ~(kFpcrRoundUp | kFpcrRoundDown | kFpcrFlushToZero);
     if (mode & mxcsr::kRoundUp) fpcr |= kFpcrRoundUp;
     if (mode & mxcsr::kRoundDown) fpcr |= kFpcrRoundDown;
     if (mode & mxcsr::kFlushToZero) fpcr |= kFpcrFlushToZero;
-    asm volatile("msr fpcr, %0" : : "r"(fpcr));
+    setFPCR(fpcr);
 }
 
 FloatingPointGuard::FloatingPointGuard() : hostMode_(getControlStatus()) {

@@ -24,6 +24,10 @@ void setControlStatus(uint32_t mode);
 /// The x87 control word. Setting it first clears pending exceptions, which it might unmask.
 uint16_t getFPUControlState();
 void setFPUControlState(uint16_t word);
+#else
+/// The whole of arm64's floating-point control register.
+uint64_t getFPCR();
+void setFPCR(uint64_t fpcr);
 #endif
 
 /// For its lifetime the thread flushes denormals to zero, rounds to nearest and never traps,

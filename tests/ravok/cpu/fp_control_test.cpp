@@ -56,30 +56,20 @@ TEST(FloatingPointGuard, MasksTrapsThatTheHostEnabled) {
     }
     EXPECT_EQ(fedisableexcept(FE_DIVBYZERO), FE_DIVBYZERO);
 }
-#elif defined(__aarch64__)
-uint64_t readFpcr() {
-    uint64_t fpcr = 0;
-    asm volatile("mrs %0, fpcr" : "=r"(fpcr));
-    return fpcr;
-}
-
-void writeFpcr(uint64_t fpcr) {
-    asm volatile("msr fpcr, %0" : : "r"(fpcr));
-}
-
+#else
 TEST(FloatingPointGuard, LeavesTheFpcrBitsThatItDoesNotSetAlone) {
     constexpr uint64_t kDefaultNaN = 1U << 25;
     constexpr uint64_t kRoundingAndFlush = 0x7U << 22;
-    const uint64_t before = readFpcr();
+    const uint64_t before = getFPCR();
     const uint64_t hostFpcr = before | kDefaultNaN | 1U << 23;  // and rounding toward -inf
-    writeFpcr(hostFpcr);
+    setFPCR(hostFpcr);
     {
         const FloatingPointGuard guard;
-        EXPECT_EQ(readFpcr() & ~kRoundingAndFlush, hostFpcr & ~kRoundingAndFlush);
-        EXPECT_EQ(readFpcr() & kRoundingAndFlush, 1U << 24);
+        EXPECT_EQ(getFPCR() & ~kRoundingAndFlush, hostFpcr & ~kRoundingAndFlush);
+        EXPECT_EQ(getFPCR() & kRoundingAndFlush, 1U << 24);
     }
-    EXPECT_EQ(readFpcr(), hostFpcr);
-    writeFpcr(before);
+    EXPECT_EQ(getFPCR(), hostFpcr);
+    setFPCR(before);
 }
 #endif
 
