@@ -5,14 +5,11 @@
 
 #include <algorithm>
 
-#include "plugin/filter_client.h"
+#include "editor_instance.h"
 #include "plugin/gui/layout.h"
 #include "plugin/parameter_index.h"
-#include "ravok/window/window_systems.h"
 #include "support/editor_driver.h"
 #include "support/images.h"
-#include "support/macos/cocoa_host.h"
-#include "support/test_client.h"
 
 namespace plugin {
 namespace {
@@ -23,18 +20,6 @@ using ravok::OwnedImage;
 using ravok::RGBA8;
 using support::Edit;
 
-/// The plug-in as a host holds it, with the editor that it makes on first need.
-struct Instance {
-    Instance() { client->setHostCommand(host); }
-
-    ravok::GUIGraphics& editor() {
-        return static_cast<ravok::GUIGraphics&>(client->ensureGraphics());
-    }
-
-    support::RecordingHost host;
-    ravok::Owned<RavokFilterClient> client = ravok::Client::create<RavokFilterClient>();
-};
-
 /// The centre of the output gain knob, which the notice panel leaves uncovered.
 constexpr int kKnobX = (layout::kOutputGainKnob.minX + layout::kOutputGainKnob.maxX) / 2;
 constexpr int kKnobY = (layout::kOutputGainKnob.minY + layout::kOutputGainKnob.maxY) / 2;
@@ -42,9 +27,7 @@ constexpr int kKnobY = (layout::kOutputGainKnob.minY + layout::kOutputGainKnob.m
 class CocoaEditor : public testing::Test {
 protected:
     CocoaEditor() {
-        mac_.editor().openWindow(*mac_.client, [&](ravok::IWindowListener& listener, GUISize size) {
-            return ravok::createCocoaWindow(host_.parentView(), listener, size.width, size.height);
-        });
+        mac_.openIn(host_);
         x11_.format = ravok::WindowPixelFormat::BGRA8;
     }
 
@@ -66,8 +49,8 @@ protected:
     }
 
     support::CocoaHost host_;
-    Instance mac_;
-    Instance reference_;
+    EditorInstance mac_;
+    EditorInstance reference_;
     support::EditorDriver x11_{reference_.editor(), *reference_.client};
 };
 
