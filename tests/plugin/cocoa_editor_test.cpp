@@ -54,7 +54,7 @@ protected:
     support::EditorDriver x11_{reference_.editor(), *reference_.client};
 };
 
-TEST_F(CocoaEditor, ShowsWhatX11ShowsAtEverySize) {
+TEST_F(CocoaEditor, ShowsWhatX11ShowsBeforeAndAfterAResize) {
     EXPECT_EQ(host_.view().frame, (mac::Rect{0, 0, layout::kWidth, layout::kHeight}));
     EXPECT_EQ(differencesFromX11(), "");
     const OwnedImage<RGBA8> picture = host_.screenshot();
