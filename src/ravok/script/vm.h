@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "ravok/core/fatal.h"
+
 namespace ravok {
 
 /// Like `realloc`: makes a block from null, resizes one, or frees one when `size` is 0 (and then
@@ -172,6 +174,7 @@ void scriptFreeObj(ScriptVM& vm, ScriptObj* obj);
 template <class T>
 void ScriptBuffer<T>::push(ScriptVM& vm, const T& value) {
     if (count == capacity) {
+        if (capacity > UINT32_MAX / 2) outOfMemory("ravok/script/vm");
         const uint32_t grown = capacity == 0 ? 8 : 2 * capacity;
         data = static_cast<T*>(vm.reallocate(data, grown * sizeof(T)));
         capacity = grown;
