@@ -63,11 +63,19 @@ protected:
         }
         ASSERT_TRUE(user.click(5, 10 * row + 5));
     }
-    /// The parameters in the order in which the host heard of their gestures.
+    /// The parameters in the order in which the host heard of their gestures, each of which must
+    /// be a begin, one value and an end.
     std::vector<int> gestures() {
+        const Edits edits = takeEdits();
+        EXPECT_EQ(edits.size() % 3, 0U);
         std::vector<int> indices;
-        for (const Edit& edit : takeEdits()) {
-            if (edit.kind == Edit::begin) indices.push_back(edit.index);
+        for (size_t i = 0; i + 2 < edits.size(); i += 3) {
+            const int index = edits[i].index;
+            EXPECT_EQ(edits[i].kind, Edit::begin);
+            EXPECT_EQ(edits[i + 1].kind, Edit::automate);
+            EXPECT_EQ(edits[i + 1].index, index);
+            EXPECT_EQ(edits[i + 2], (Edit{Edit::end, index}));
+            indices.push_back(index);
         }
         return indices;
     }
