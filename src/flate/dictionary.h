@@ -62,31 +62,33 @@ public:
         if (bestLength >= limit) return {};
         indexUpToCursor();
 
-        // The cursor's own link took the slot of the position a whole window back.
-        const size_t reach = std::min(cursor_, kWindowSize - 1);
+        const size_t reach = history();
         const uint8_t* const here = cursor();
         const auto position = uint16_t(position_);
         Match best;
-        uint16_t candidate = position;
+        uint16_t candidate = previous_[position % kWindowSize];
         size_t lastDistance = 0;
-        for (int budget = int(probes) * kProbeCost; budget > 0; budget -= kGlanceCost) {
-            candidate = previous_[candidate % kWindowSize];
-            const size_t distance = uint16_t(position - candidate);
-            if (distance <= lastDistance || distance > reach) break;
-            lastDistance = distance;
+        int budget = int(probes) * kProbeCost;
+        for (;;) {
+            // A longer match must agree where the best one ended, and most places do not.
+            const auto ending = load<uint16_t>(here + bestLength - 1);
+            size_t distance = 0;
+            do {
+                distance = uint16_t(position - candidate);
+                // Places lie ever further back, up to the reach; anything else is a stale entry.
+                if (budget <= 0 || distance - lastDistance - 1 >= reach - lastDistance) return best;
+                lastDistance = distance;
+                candidate = previous_[candidate % kWindowSize];
+                budget -= kGlanceCost;
+            } while (load<uint16_t>(here - distance + bestLength - 1) != ending);
 
-            // A longer match must agree where the best one ended, and most do not.
-            const uint8_t* const there = here - distance;
-            if (load<uint16_t>(there + bestLength - 1) != load<uint16_t>(here + bestLength - 1)) {
-                continue;
-            }
             budget -= kProbeCost - kGlanceCost;
-            const unsigned length = commonLength(here, there, limit);
-            if (length <= bestLength) continue;
-            best = {bestLength = length, unsigned(distance)};
-            if (length == limit) break;
+            const unsigned length = commonLength(here, here - distance, limit);
+            if (length > bestLength) {
+                best = {bestLength = length, unsigned(distance)};
+                if (length == limit) return best;
+            }
         }
-        return best;
     }
 
     /// Tries only the last place with the same short hash, and indexes only the cursor.

@@ -60,6 +60,14 @@ TEST(Deflate, FindsTheMatchesThatItsFlagsAllow) {
     EXPECT_LT(deflateAtOnce(text, 128).size(), deflateAtOnce(text, 2).size());
 }
 
+TEST(Deflate, ReachesBackAWholeWindow) {
+    const Bytes noise = support::randomBytes(kWindowSize, 6);
+    const Bytes input = support::join({noise, Bytes(noise.begin(), noise.begin() + 1000)});
+    const Bytes stream = deflateAtOnce(input, deflateFlagsForLevel(6));
+    EXPECT_LT(stream.size(), kWindowSize + 500);  // the repeat would take 1000 bytes as literals
+    EXPECT_EQ(inflateAtOnce(stream, kZlibStream, input.size()), input);
+}
+
 TEST(Deflate, GivesTheSameStreamHoweverTheBytesAreCut) {
     const Bytes text = support::compressibleBytes(120000, 3);
     for (const int level : {0, 1, 5}) {
