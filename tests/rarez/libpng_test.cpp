@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rarez/codecs/png/format.h"
+#include "rarez/codecs/png/png.h"
 #include "rarez/plugin.h"
 #include "support/libpng_rival.h"
 #include "support/pictures.h"
@@ -86,18 +87,24 @@ TEST(Libpng, WeReadItsLargerFiles) {
 
 TEST(Libpng, ReadsOurFilesOfEveryTypeTopDownOrBottomUp) {
     using enum PixelType;
+    // The default, stored blocks, the fast path, the slowest level and unfiltered rows.
+    const int saveFlags[] = {0, 0 + 1, 1 + 1, 10 + 1, kSaveUnfiltered};
     for (const PixelType type :
          {gray8, gray16, grayAlpha8, grayAlpha16, rgb8, rgb16, rgba8, rgba16}) {
         for (const uint16_t layout : {layoutTopDown, layoutBottomUp}) {
             // The same bytes for each type, so that the halves of a 16-bit sample differ.
             Image image = support::makePicture(type, 31, 20, pixelsOf(support::knobStrip(32, 2)));
             ASSERT_TRUE(image.convertTo(type, layout));
-            MemoryStream stream;
-            ASSERT_TRUE(pluginFor(ImageFormat::PNG).save(image, stream, 0, 0));
+            ASSERT_EQ(image.pitch < 0, layout == layoutBottomUp);
+            for (const int flags : saveFlags) {
+                MemoryStream stream;
+                ASSERT_TRUE(pluginFor(ImageFormat::PNG).save(image, stream, 0, flags));
 
-            const Image read = support::libpngDecode(stream.bytes(), PngTarget::natural);
-            EXPECT_EQ(read.type, type);
-            EXPECT_TRUE(pixelsOf(read) == pixelsOf(image)) << int(type) << ", " << layout;
+                const Image read = support::libpngDecode(stream.bytes(), PngTarget::natural);
+                EXPECT_EQ(read.type, type);
+                EXPECT_TRUE(pixelsOf(read) == pixelsOf(image))
+                    << int(type) << ", layout " << layout << ", flags " << flags;
+            }
         }
     }
 }
