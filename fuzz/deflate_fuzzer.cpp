@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (flush != Flush::none) pieces.in += input.size() / 64;
 
     const Bytes stream = support::deflateInPieces(input, flags, pieces, flush);
+    if (flush == Flush::none) {
+        fuzz::require(support::deflateAtOnce(input, flags) == stream,
+                      "the stream does not depend on how the input is cut or the output taken");
+    }
     const int windowBits = support::windowBitsFor(flags);
     fuzz::require(support::zlibInflate(stream, windowBits, input.size()) == input,
                   "zlib inflates it to the input");
