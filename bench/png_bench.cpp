@@ -1,5 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "flate/deflate.h"
 #include "rarez/codecs/png/png.h"
 #include "support/flate_drivers.h"
@@ -12,6 +17,10 @@ namespace {
 using support::Bytes;
 
 constexpr int kLevel = 6;
+
+Bytes resource(const char* name) {
+    return support::readBytes(std::string(RAVOK_SOURCE_DIR "/resources/") + name);
+}
 
 Bytes stripFile() {
     return support::libpngEncode(support::pngContentOf(support::knobStrip(128, 101)));
@@ -30,16 +39,33 @@ Bytes filteredRows(const rarez::Image& picture) {
     return *support::inflateAtOnce(file.bytes().subspan(kDataOffset), flate::kZlibStream, size);
 }
 
-Bytes stripRows() {
-    return filteredRows(support::knobStrip(128, 101));
+Bytes backgroundRows() {
+    return filteredRows(support::loadPicture(resource("ravok-filter-2026-free.png")));
+}
+
+Bytes knobRows() {
+    return filteredRows(support::loadPicture(resource("knob-cutoff.png")));
 }
 
 Bytes photographRows() {
     return filteredRows(support::photograph(759, 689));
 }
 
-Bytes mixedBytes() {
-    return support::compressibleBytes(2 << 20, 1);
+/// The plug-in's own sources, about a megabyte of text.
+Bytes sourceText() {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(RAVOK_SOURCE_DIR "/src")) {
+        const auto extension = entry.path().extension();
+        if (extension == ".cpp" || extension == ".h") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    Bytes text;
+    for (const auto& path : paths) {
+        const Bytes file = support::readBytes(path.string());
+        text.insert(text.end(), file.begin(), file.end());
+    }
+    return text;
 }
 
 void decode(benchmark::State& state, Bytes (*makeFile)()) {
@@ -62,6 +88,7 @@ void compress(benchmark::State& state, Bytes (*makeInput)()) {
     for (auto _ : state) {
         size = support::deflateAtOnce(input, flate::deflateFlagsForLevel(kLevel)).size();
     }
+    state.SetBytesProcessed(int64_t(state.iterations() * input.size()));
     state.counters["size over zlib's"] =
         double(size) / double(support::zlibDeflate(input, kLevel).size());
 }
@@ -69,6 +96,7 @@ void compress(benchmark::State& state, Bytes (*makeInput)()) {
 void compressByZlib(benchmark::State& state, Bytes (*makeInput)()) {
     const Bytes input = makeInput();
     for (auto _ : state) support::zlibDeflate(input, kLevel);
+    state.SetBytesProcessed(int64_t(state.iterations() * input.size()));
 }
 
 BENCHMARK_CAPTURE(decode, , stripFile)->Name("PNG decode, strip/ours");
@@ -76,11 +104,13 @@ BENCHMARK_CAPTURE(decodeByLibpng, , stripFile)->Name("PNG decode, strip/libpng")
 BENCHMARK_CAPTURE(decode, , photographFile)->Name("PNG decode, photograph/ours");
 BENCHMARK_CAPTURE(decodeByLibpng, , photographFile)->Name("PNG decode, photograph/libpng");
 
-BENCHMARK_CAPTURE(compress, , stripRows)->Name("Deflate level 6, strip/ours");
-BENCHMARK_CAPTURE(compressByZlib, , stripRows)->Name("Deflate level 6, strip/zlib");
+BENCHMARK_CAPTURE(compress, , backgroundRows)->Name("Deflate level 6, background/ours");
+BENCHMARK_CAPTURE(compressByZlib, , backgroundRows)->Name("Deflate level 6, background/zlib");
+BENCHMARK_CAPTURE(compress, , knobRows)->Name("Deflate level 6, knob strip/ours");
+BENCHMARK_CAPTURE(compressByZlib, , knobRows)->Name("Deflate level 6, knob strip/zlib");
 BENCHMARK_CAPTURE(compress, , photographRows)->Name("Deflate level 6, photograph/ours");
 BENCHMARK_CAPTURE(compressByZlib, , photographRows)->Name("Deflate level 6, photograph/zlib");
-BENCHMARK_CAPTURE(compress, , mixedBytes)->Name("Deflate level 6, mixed bytes/ours");
-BENCHMARK_CAPTURE(compressByZlib, , mixedBytes)->Name("Deflate level 6, mixed bytes/zlib");
+BENCHMARK_CAPTURE(compress, , sourceText)->Name("Deflate level 6, source text/ours");
+BENCHMARK_CAPTURE(compressByZlib, , sourceText)->Name("Deflate level 6, source text/zlib");
 
 }  // namespace
