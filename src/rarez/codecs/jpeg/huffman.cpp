@@ -1,0 +1,41 @@
+#include "rarez/codecs/jpeg/huffman.h"
+
+#include <algorithm>
+
+namespace rarez::jpeg {
+
+bool HuffmanTable::build(const HuffmanSpec& spec) {
+    fast_.fill(0);
+    symbols_ = spec.symbols;
+    int code = 0;
+    int index = 0;
+    for (int length = 1; length <= 16; ++length) {
+        const int count = spec.counts[length - 1];
+        if (code + count > 1 << length) return false;
+        symbolOffset_[length] = index - code;
+        for (int i = 0; i < count; ++i, ++index, ++code) {
+            if (length > kFastBits) continue;
+            const int shift = kFastBits - length;
+            const auto entry = uint16_t(length << 8 | spec.symbols[index]);
+            std::fill_n(&fast_[code << shift], 1 << shift, entry);
+        }
+        largestCode_[length] = count > 0 ? code - 1 : -1;
+        code <<= 1;
+    }
+    return true;
+}
+
+int HuffmanTable::decodeLong(BitReader& bits) const {
+    const uint32_t next = bits.peek(16);
+    for (int length = kFastBits + 1; length <= 16; ++length) {
+        const auto code = int32_t(next >> (16 - length));
+        if (code <= largestCode_[length]) {
+            bits.consume(length);
+            return symbols_[code + symbolOffset_[length]];
+        }
+    }
+    bits.consume(16);
+    return 0;
+}
+
+}  // namespace rarez::jpeg
