@@ -32,73 +32,87 @@ constexpr ColourTables kTables = [] {
     return tables;
 }();
 
-struct Sample {
-    int y;
-    int cb;
-    int cr;
-};
-
 constexpr int mcuWidthOf(Layout layout) {
     return layout == Layout::h2v1 || layout == Layout::h2v2 ? 2 * kBlockSide : kBlockSide;
-}
-
-/// The samples of pixel (x, line) of one MCU.
-template <Layout kLayout>
-Sample sampleAt(const uint8_t* mcu, int line, int x) {
-    constexpr int kB = kBlockSize;
-    if constexpr (kLayout == Layout::grey) {
-        return {mcu[line * kBlockSide + x], 0, 0};
-    } else if constexpr (kLayout == Layout::h1v1) {
-        const int i = line * kBlockSide + x;
-        return {mcu[i], mcu[kB + i], mcu[2 * kB + i]};
-    } else if constexpr (kLayout == Layout::h2v1) {
-        const int chroma = line * kBlockSide + x / 2;
-        return {mcu[(x / kBlockSide) * kB + line * kBlockSide + x % kBlockSide],
-                mcu[2 * kB + chroma], mcu[3 * kB + chroma]};
-    } else if constexpr (kLayout == Layout::h1v2) {
-        const int chroma = (line / 2) * kBlockSide + x;
-        return {mcu[(line / kBlockSide) * kB + (line % kBlockSide) * kBlockSide + x],
-                mcu[2 * kB + chroma], mcu[3 * kB + chroma]};
-    } else {
-        const int block = (line / kBlockSide) * 2 + x / kBlockSide;
-        const int i = block * kB + (line % kBlockSide) * kBlockSide + x % kBlockSide;
-        return {mcu[i], mcu[4 * kB + i], mcu[8 * kB + i]};
-    }
 }
 
 uint8_t clampChannel(int value) {
     return uint8_t(std::clamp(value, 0, int{UINT8_MAX}));
 }
 
-template <bool kIsColour, int kChannels>
-void store(const Sample& sample, uint8_t* pixel) {
-    if constexpr (!kIsColour) {
-        std::fill_n(pixel, std::min(kChannels, 3), uint8_t(sample.y));
+template <int kChannels>
+[[gnu::always_inline]] inline void storeGray(uint8_t gray, uint8_t* pixel) {
+    std::fill_n(pixel, std::min(kChannels, 3), gray);
+    if constexpr (kChannels == 4) pixel[3] = UINT8_MAX;
+}
+
+template <int kChannels>
+[[gnu::always_inline]] inline void storeColour(int y, int cb, int cr, uint8_t* pixel) {
+    const uint8_t red = clampChannel(y + kTables.redFromCr[cr]);
+    const uint8_t green =
+        clampChannel(y + ((kTables.greenFromCb[cb] + kTables.greenFromCr[cr]) >> kFixedBits));
+    const uint8_t blue = clampChannel(y + kTables.blueFromCb[cb]);
+    if constexpr (kChannels == 1) {
+        pixel[0] = uint8_t((19595 * red + 38470 * green + 7471 * blue + kHalf) >> kFixedBits);
     } else {
-        const uint8_t red = clampChannel(sample.y + kTables.redFromCr[sample.cr]);
-        const uint8_t green = clampChannel(
-            sample.y + ((kTables.greenFromCb[sample.cb] + kTables.greenFromCr[sample.cr]) >> 16));
-        const uint8_t blue = clampChannel(sample.y + kTables.blueFromCb[sample.cb]);
-        if constexpr (kChannels == 1) {
-            pixel[0] = uint8_t((19595 * red + 38470 * green + 7471 * blue + kHalf) >> kFixedBits);
-        } else {
-            pixel[0] = red;
-            pixel[1] = green;
-            pixel[2] = blue;
+        pixel[0] = red;
+        pixel[1] = green;
+        pixel[2] = blue;
+        if constexpr (kChannels == 4) pixel[3] = UINT8_MAX;
+    }
+}
+
+/// Up to 8 pixels from one line of a luma block, and the chroma that covers them: one chroma
+/// sample for every 2^`kChromaShift` pixels.
+template <int kChannels, int kChromaShift>
+[[gnu::always_inline]] inline void convertSpan(const uint8_t* y, const uint8_t* cb,
+                                               const uint8_t* cr, int count, uint8_t* pixels) {
+    for (int x = 0; x < count; ++x, pixels += kChannels) {
+        storeColour<kChannels>(y[x], cb[x >> kChromaShift], cr[x >> kChromaShift], pixels);
+    }
+}
+
+/// The pixels of one line of one MCU, at most `count` of them.
+template <Layout kLayout, int kChannels>
+[[gnu::always_inline]] inline void convertMcuLine(const uint8_t* mcu, int line, int count,
+                                                  uint8_t* pixels) {
+    constexpr int kB = kBlockSize;
+    constexpr int kSide = kBlockSide;
+    const int inBlock = (line % kSide) * kSide;
+    if constexpr (kLayout == Layout::grey) {
+        for (int x = 0; x < count; ++x) storeGray<kChannels>(mcu[inBlock + x], pixels + x * kChannels);
+    } else if constexpr (kLayout == Layout::h1v1) {
+        convertSpan<kChannels, 0>(mcu + inBlock, mcu + kB + inBlock, mcu + 2 * kB + inBlock, count,
+                                  pixels);
+    } else if constexpr (kLayout == Layout::h2v1) {
+        const int chroma = line * kSide;
+        for (int half = 0; half < 2 && count > half * kSide; ++half) {
+            const int offset = half * kSide / 2;
+            convertSpan<kChannels, 1>(mcu + half * kB + inBlock, mcu + 2 * kB + chroma + offset,
+                                      mcu + 3 * kB + chroma + offset,
+                                      std::min(count - half * kSide, kSide),
+                                      pixels + half * kSide * kChannels);
+        }
+    } else if constexpr (kLayout == Layout::h1v2) {
+        const int chroma = (line / 2) * kSide;
+        convertSpan<kChannels, 0>(mcu + (line / kSide) * kB + inBlock, mcu + 2 * kB + chroma,
+                                  mcu + 3 * kB + chroma, count, pixels);
+    } else {
+        for (int half = 0; half < 2 && count > half * kSide; ++half) {
+            const int i = ((line / kSide) * 2 + half) * kB + inBlock;
+            convertSpan<kChannels, 0>(mcu + i, mcu + 4 * kB + i, mcu + 8 * kB + i,
+                                      std::min(count - half * kSide, kSide),
+                                      pixels + half * kSide * kChannels);
         }
     }
-    if constexpr (kChannels == 4) pixel[3] = UINT8_MAX;
 }
 
 template <Layout kLayout, int kChannels>
 void convertLine(const uint8_t* samples, size_t mcuStride, int line, int width, uint8_t* pixels) {
     constexpr int kMcuWidth = mcuWidthOf(kLayout);
     for (int left = 0; left < width; left += kMcuWidth, samples += mcuStride) {
-        const int count = std::min(kMcuWidth, width - left);
-        uint8_t* pixel = pixels + size_t(left) * kChannels;
-        for (int x = 0; x < count; ++x, pixel += kChannels) {
-            store<kLayout != Layout::grey, kChannels>(sampleAt<kLayout>(samples, line, x), pixel);
-        }
+        convertMcuLine<kLayout, kChannels>(samples, line, std::min(kMcuWidth, width - left),
+                                           pixels + size_t(left) * kChannels);
     }
 }
 

@@ -3,82 +3,132 @@
 #include <algorithm>
 #include <array>
 
+#include "ravok/cpu/simd.h"
 #include "rarez/codecs/jpeg/blocks.h"
 
 namespace rarez::jpeg {
 namespace {
+
+using ravok::simd::I16x8;
+using ravok::simd::I32x4;
+using ravok::simd::U32x4;
+using ravok::simd::U8x16;
 
 // The transform's constants are scaled by 2^13. The rows keep 2 bits of precision for the columns.
 constexpr int kConstantBits = 13;
 constexpr int kPassBits = 2;
 constexpr int kRowShift = kConstantBits - kPassBits;
 constexpr int kColumnShift = kConstantBits + kPassBits + 3;
-constexpr int64_t kSampleOffset = int64_t{128} << kColumnShift;
+constexpr int32_t kRowRounding = 1 << (kRowShift - 1);
+constexpr int32_t kColumnRounding = (1 << (kColumnShift - 1)) + (128 << kColumnShift);
 
-using Eight = std::array<int64_t, 8>;
+/// A constant of the transform, for arithmetic that wraps.
+constexpr uint32_t k(int value) {
+    return uint32_t(value);
+}
 
-/// The 8-point inverse transform in exact integers, scaled by 2^13 (and by 8 against T.81's
-/// normalisation). Even part: E0..E3 from x0, x2, x4, x6; odd part: O0..O3 from x1, x3, x5, x7;
+/// Eight vectors, each holding one of the transform's 8 inputs or outputs for four lines.
+using Eight = std::array<U32x4, 8>;
+
+/// The 8-point inverse transform, scaled by 2^13 (and by 8 against T.81's normalisation), on four
+/// lines at once. Even part: E0..E3 from x0, x2, x4, x6; odd part: O0..O3 from x1, x3, x5, x7;
 /// result i is Ei + Oi and result 7 - i is Ei - Oi.
-constexpr Eight transform(const Eight& x) {
-    const int64_t z = 4433 * (x[2] + x[6]);
-    const int64_t p = z + 6270 * x[2];
-    const int64_t q = z - 15137 * x[6];
-    const int64_t sum = 8192 * (x[0] + x[4]);
-    const int64_t difference = 8192 * (x[0] - x[4]);
-    const int64_t e0 = sum + p;
-    const int64_t e1 = difference + q;
-    const int64_t e2 = difference - q;
-    const int64_t e3 = sum - p;
+///
+/// The arithmetic wraps modulo 2^32. Where the exact results fit in 32 bits, which they do for any
+/// coefficients that an encoder can make of 8-bit samples, so do the wrapped ones, whatever the
+/// intermediate sums did; other coefficients give other samples, but never undefined arithmetic.
+[[gnu::always_inline]] inline Eight transform(const Eight& x) {
+    const U32x4 z = k(4433) * (x[2] + x[6]);
+    const U32x4 p = z + k(6270) * x[2];
+    const U32x4 q = z - k(15137) * x[6];
+    const U32x4 sum = k(8192) * (x[0] + x[4]);
+    const U32x4 difference = k(8192) * (x[0] - x[4]);
+    const U32x4 e0 = sum + p;
+    const U32x4 e1 = difference + q;
+    const U32x4 e2 = difference - q;
+    const U32x4 e3 = sum - p;
 
-    const int64_t w = 9633 * (x[1] + x[3] + x[5] + x[7]);
-    const int64_t a = -7373 * (x[1] + x[7]);
-    const int64_t b = -20995 * (x[3] + x[5]);
-    const int64_t c = w - 16069 * (x[3] + x[7]);
-    const int64_t d = w - 3196 * (x[1] + x[5]);
-    const int64_t o0 = 12299 * x[1] + a + d;
-    const int64_t o1 = 25172 * x[3] + b + c;
-    const int64_t o2 = 16819 * x[5] + b + d;
-    const int64_t o3 = 2446 * x[7] + a + c;
+    const U32x4 w = k(9633) * (x[1] + x[3] + x[5] + x[7]);
+    const U32x4 a = k(-7373) * (x[1] + x[7]);
+    const U32x4 b = k(-20995) * (x[3] + x[5]);
+    const U32x4 d = w - k(16069) * (x[3] + x[7]);
+    const U32x4 f = w - k(3196) * (x[1] + x[5]);
+    const U32x4 o0 = k(12299) * x[1] + a + f;
+    const U32x4 o1 = k(25172) * x[3] + b + d;
+    const U32x4 o2 = k(16819) * x[5] + b + f;
+    const U32x4 o3 = k(2446) * x[7] + a + d;
     return {e0 + o0, e1 + o1, e2 + o2, e3 + o3, e3 - o3, e2 - o2, e1 - o1, e0 - o0};
 }
 
-uint8_t clampSample(int64_t value) {
-    return uint8_t(std::clamp<int64_t>(value, 0, UINT8_MAX));
+I32x4 descale(U32x4 value, int32_t rounding, int shift) {
+    return I32x4(value + uint32_t(rounding)) >> shift;
 }
 
-/// Both passes, over the rows and columns that `extent` says can hold anything.
-void transformBlock(const int16_t* coefficients, const BlockExtent& extent, uint8_t* samples) {
-    std::array<int32_t, kBlockSize> rows{};
-    for (int r = 0; r < extent.rows; ++r) {
-        const int16_t* in = coefficients + r * kBlockSide;
-        int32_t* out = &rows[r * kBlockSide];
-        const int columns = extent.columns[r];
-        if (columns == 0) continue;
-        if (columns == 1) {
-            std::fill_n(out, kBlockSide, int32_t{in[0]} * (1 << kPassBits));
-            continue;
-        }
-        Eight x{};
-        std::copy_n(in, columns, x.begin());
-        const Eight y = transform(x);
+/// Lanes 0 to 3, or 4 to 7, of eight 16-bit values, sign-extended.
+template <int kFirst>
+U32x4 widen(I16x8 v) {
+    const auto doubled =
+        ravok::simd::shuffle<kFirst, kFirst, kFirst + 1, kFirst + 1, kFirst + 2, kFirst + 2,
+                             kFirst + 3, kFirst + 3>(v);
+    return U32x4(I32x4(doubled) >> 16);
+}
+
+/// Turns lines of the block into vectors that each hold one position of four lines: from `rows`
+/// (two vectors per line, of positions 0-3 and 4-7) the lines `first` to `first` + 3. With
+/// `kFirstHalfOnly`, positions 4 to 7 are known to be zero, and the transform gets constants.
+template <bool kFirstHalfOnly>
+[[gnu::always_inline]] inline Eight gatherLines(const std::array<U32x4, 16>& rows, int first) {
+    Eight x{};
+    for (int half = 0; half < (kFirstHalfOnly ? 1 : 2); ++half) {
+        U32x4 line0 = rows[2 * first + half];
+        U32x4 line1 = rows[2 * first + 2 + half];
+        U32x4 line2 = rows[2 * first + 4 + half];
+        U32x4 line3 = rows[2 * first + 6 + half];
+        ravok::simd::transpose(line0, line1, line2, line3);
+        x[4 * half] = line0;
+        x[4 * half + 1] = line1;
+        x[4 * half + 2] = line2;
+        x[4 * half + 3] = line3;
+    }
+    return x;
+}
+
+/// Both passes: along each row, then down each column. `kNarrow`: no row has anything beyond its
+/// fourth column; `kShort`: nothing lies below the fourth row. Either saves a quarter of the work
+/// or more, and neither changes the result.
+template <bool kNarrow, bool kShort>
+void transformBlock(const int16_t* coefficients, uint8_t* samples) {
+    constexpr int kRows = kShort ? 4 : kBlockSide;
+    std::array<U32x4, 16> lines;  // two vectors per row; those of rows that kShort drops unread
+    for (int r = 0; r < kRows; ++r) {
+        const auto row = ravok::simd::load<I16x8>(coefficients + r * kBlockSide);
+        lines[2 * r] = widen<0>(row);
+        lines[2 * r + 1] = widen<4>(row);
+    }
+    // After the row pass, two vectors per column, each of four rows.
+    std::array<U32x4, 16> columns;
+    for (int first = 0; first < kRows; first += 4) {
+        const Eight y = transform(gatherLines<kNarrow>(lines, first));
         for (int i = 0; i < kBlockSide; ++i) {
-            out[i] = int32_t((y[i] + (1 << (kRowShift - 1))) >> kRowShift);
+            columns[2 * i + first / 4] = U32x4(descale(y[i], kRowRounding, kRowShift));
         }
     }
-    for (int column = 0; column < kBlockSide; ++column) {
-        Eight x{};
-        for (int r = 0; r < extent.rows; ++r) x[r] = rows[r * kBlockSide + column];
-        const Eight y = transform(x);
+    std::array<I32x4, 16> results;  // two vectors per row of samples
+    for (int first = 0; first < kBlockSide; first += 4) {
+        const Eight y = transform(gatherLines<kShort>(columns, first));
         for (int i = 0; i < kBlockSide; ++i) {
-            const int64_t rounded = y[i] + (int64_t{1} << (kColumnShift - 1)) + kSampleOffset;
-            samples[i * kBlockSide + column] = clampSample(rounded >> kColumnShift);
+            results[2 * i + first / 4] = descale(y[i], kColumnRounding, kColumnShift);
         }
+    }
+    for (int r = 0; r < kBlockSide; ++r) {
+        const I16x8 words = ravok::simd::narrow(results[2 * r], results[2 * r + 1]);
+        ravok::simd::store64(samples + r * kBlockSide, ravok::simd::narrow(words, words));
     }
 }
 
-/// A block whose coefficients lie in its top left 4x4.
-constexpr BlockExtent kQuarterExtent = {{4, 4, 4, 4, 0, 0, 0, 0}, 4, 4};
+uint8_t clampSample(int value) {
+    return uint8_t(std::clamp(value, 0, int{UINT8_MAX}));
+}
 
 // DCT-domain upsampling. A 16-point inverse transform of a spectrum that holds only the lowest 8
 // frequencies splits into two 8-point halves, left = even + odd and right = even - odd, whose
@@ -120,7 +170,18 @@ void inverseTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sam
         std::fill_n(samples, kBlockSize, clampSample(((coefficients[0] + 4) >> 3) + 128));
         return;
     }
-    transformBlock(coefficients, kBlockExtents[zigzagCount - 1], samples);
+    const BlockExtent& extent = kBlockExtents[zigzagCount - 1];
+    const bool isNarrow = extent.widest <= 4;
+    const bool isShort = extent.rows <= 4;
+    if (isNarrow && isShort) {
+        transformBlock<true, true>(coefficients, samples);
+    } else if (isNarrow) {
+        transformBlock<true, false>(coefficients, samples);
+    } else if (isShort) {
+        transformBlock<false, true>(coefficients, samples);
+    } else {
+        transformBlock<false, false>(coefficients, samples);
+    }
 }
 
 void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* samples) {
@@ -162,7 +223,7 @@ void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sa
                 block[v * kBlockSide + h] = int16_t(even + across * odd);
             }
         }
-        transformBlock(block.data(), kQuarterExtent, samples + quadrant * kBlockSize);
+        transformBlock<true, true>(block.data(), samples + quadrant * kBlockSize);
     }
 }
 

@@ -193,6 +193,10 @@ bool MarkerReader::readFrame(Frame& frame) {
         component.horizontal = sampling >> 4;
         component.vertical = sampling & 0xF;
         component.quantizationTable = input_.byte();
+        // A progressive image dequantises every component, scanned or not.
+        if (component.quantizationTable >= kQuantizationTables) {
+            return fail(Status::undefinedQuantizationTable);
+        }
     }
     return true;
 }
