@@ -3,41 +3,24 @@
 #include <algorithm>
 #include <array>
 
+#include "ravok/cpu/simd.h"
 #include "rarez/codecs/jpeg/blocks.h"
 
 namespace rarez::jpeg {
 namespace {
+
+using ravok::simd::I16x8;
+using ravok::simd::I32x4;
+using ravok::simd::U8x16;
+using ravok::simd::shuffle;
 
 // YCbCr to RGB in 16-bit fixed point: R = Y + 1.402 Cr, G = Y - 0.34414 Cb - 0.71414 Cr,
 // B = Y + 1.772 Cb, with Cb and Cr centred on 128.
 constexpr int kFixedBits = 16;
 constexpr int32_t kHalf = 1 << (kFixedBits - 1);
 
-struct ColourTables {
-    std::array<int32_t, 256> redFromCr;
-    std::array<int32_t, 256> blueFromCb;
-    std::array<int32_t, 256> greenFromCr;  ///< unshifted, so that both green parts round once
-    std::array<int32_t, 256> greenFromCb;
-};
-
-constexpr ColourTables kTables = [] {
-    ColourTables tables{};
-    for (int i = 0; i < 256; ++i) {
-        const int k = i - 128;
-        tables.redFromCr[i] = (91881 * k + kHalf) >> kFixedBits;
-        tables.blueFromCb[i] = (116130 * k + kHalf) >> kFixedBits;
-        tables.greenFromCr[i] = -46802 * k;
-        tables.greenFromCb[i] = -22554 * k + kHalf;
-    }
-    return tables;
-}();
-
 constexpr int mcuWidthOf(Layout layout) {
     return layout == Layout::h2v1 || layout == Layout::h2v2 ? 2 * kBlockSide : kBlockSide;
-}
-
-uint8_t clampChannel(int value) {
-    return uint8_t(std::clamp(value, 0, int{UINT8_MAX}));
 }
 
 template <int kChannels>
@@ -46,20 +29,35 @@ template <int kChannels>
     if constexpr (kChannels == 4) pixel[3] = UINT8_MAX;
 }
 
-template <int kChannels>
-[[gnu::always_inline]] inline void storeColour(int y, int cb, int cr, uint8_t* pixel) {
-    const uint8_t red = clampChannel(y + kTables.redFromCr[cr]);
-    const uint8_t green =
-        clampChannel(y + ((kTables.greenFromCb[cb] + kTables.greenFromCr[cr]) >> kFixedBits));
-    const uint8_t blue = clampChannel(y + kTables.blueFromCb[cb]);
-    if constexpr (kChannels == 1) {
-        pixel[0] = uint8_t((19595 * red + 38470 * green + 7471 * blue + kHalf) >> kFixedBits);
-    } else {
-        pixel[0] = red;
-        pixel[1] = green;
-        pixel[2] = blue;
-        if constexpr (kChannels == 4) pixel[3] = UINT8_MAX;
-    }
+/// The colour of eight pixels, with the arithmetic of the tables: 91881 = 65536 + 26345,
+/// 116130 = 2 x 65536 - 14942 and -46802 = -65536 + 18734 split each weight into a whole part and
+/// one that fits the 16-bit multiply-add, which sums exactly.
+struct EightColours {
+    U8x16 red;
+    U8x16 green;
+    U8x16 blue;
+};
+
+[[gnu::always_inline]] inline EightColours colourOf(U8x16 y, U8x16 cb, U8x16 cr) {
+    const auto centred = [](U8x16 v) { return I16x8(ravok::simd::widenLow(v)) - int16_t{128}; };
+    const I16x8 luma = I16x8(ravok::simd::widenLow(y));
+    const I16x8 kb = centred(cb);
+    const I16x8 kr = centred(cr);
+    const I16x8 two = {2, 2, 2, 2, 2, 2, 2, 2};
+    // (a * ca + b * cb) >> 16 in each lane, with the lanes of a and b paired for the multiply-add.
+    const auto weighed = [](I16x8 a, I16x8 b, int16_t ca, int16_t cb2, int32_t rounding) {
+        const I16x8 weights = {ca, cb2, ca, cb2, ca, cb2, ca, cb2};
+        const I32x4 low =
+            ravok::simd::multiplyAddPairs(shuffle<0, 8, 1, 9, 2, 10, 3, 11>(a, b), weights);
+        const I32x4 high =
+            ravok::simd::multiplyAddPairs(shuffle<4, 12, 5, 13, 6, 14, 7, 15>(a, b), weights);
+        return ravok::simd::narrow((low + rounding) >> kFixedBits, (high + rounding) >> kFixedBits);
+    };
+    const I16x8 red = luma + kr + weighed(kr, two, 26345, int16_t(kHalf / 2), 0);
+    const I16x8 blue = luma + kb + kb + weighed(kb, two, -14942, int16_t(kHalf / 2), 0);
+    const I16x8 green = luma - kr + weighed(kr, kb, 18734, -22554, kHalf);
+    return {ravok::simd::narrow(red, red), ravok::simd::narrow(green, green),
+            ravok::simd::narrow(blue, blue)};
 }
 
 /// Up to 8 pixels from one line of a luma block, and the chroma that covers them: one chroma
@@ -67,9 +65,39 @@ template <int kChannels>
 template <int kChannels, int kChromaShift>
 [[gnu::always_inline]] inline void convertSpan(const uint8_t* y, const uint8_t* cb,
                                                const uint8_t* cr, int count, uint8_t* pixels) {
-    for (int x = 0; x < count; ++x, pixels += kChannels) {
-        storeColour<kChannels>(y[x], cb[x >> kChromaShift], cr[x >> kChromaShift], pixels);
+    const auto chroma = [](const uint8_t* samples) {
+        if constexpr (kChromaShift == 0) {
+            return ravok::simd::load64<U8x16>(samples);
+        } else {
+            const auto four = ravok::simd::load32<U8x16>(samples);
+            return shuffle<0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7>(four);
+        }
+    };
+    const EightColours colours = colourOf(ravok::simd::load64<U8x16>(y), chroma(cb), chroma(cr));
+    std::array<uint8_t, 8 * kChannels> eight;
+    if constexpr (kChannels == 4) {
+        const U8x16 opaque = ~U8x16{};
+        const auto redGreen = ravok::simd::U16x8(
+            shuffle<0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23>(colours.red, colours.green));
+        const auto blueAlpha = ravok::simd::U16x8(
+            shuffle<0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23>(colours.blue, opaque));
+        ravok::simd::store(eight.data(), shuffle<0, 8, 1, 9, 2, 10, 3, 11>(redGreen, blueAlpha));
+        ravok::simd::store(eight.data() + 16, shuffle<4, 12, 5, 13, 6, 14, 7, 15>(redGreen, blueAlpha));
+    } else {
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t red = colours.red[x];
+            const uint8_t green = colours.green[x];
+            const uint8_t blue = colours.blue[x];
+            if constexpr (kChannels == 1) {
+                eight[x] = uint8_t((19595 * red + 38470 * green + 7471 * blue + kHalf) >> kFixedBits);
+            } else {
+                eight[3 * x] = red;
+                eight[3 * x + 1] = green;
+                eight[3 * x + 2] = blue;
+            }
+        }
     }
+    std::copy_n(eight.begin(), count * kChannels, pixels);
 }
 
 /// The pixels of one line of one MCU, at most `count` of them.

@@ -55,6 +55,13 @@ bool EntropyDecoder::decodeMcu(int16_t* blocks, uint8_t* counts) {
         const HuffmanTable& ac = tables_.huffman[component.acTable];
         int k = 1;
         while (k < kBlockSize) {
+            if (const int32_t coefficient = ac.decodeShortCoefficient(bits_); coefficient != 0) {
+                k += coefficient >> 8 & 0xF;
+                if (k >= kBlockSize) return markers_.fail(Status::corruptData);
+                block[kZigZag[k]] = int16_t((coefficient >> 16) * quantization[k]);
+                ++k;
+                continue;
+            }
             const auto [run, size] = split(ac.decode(bits_));
             if (size != 0) {
                 k += run;

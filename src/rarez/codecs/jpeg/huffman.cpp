@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rarez/codecs/jpeg/blocks.h"
+
 namespace rarez::jpeg {
 
 bool HuffmanTable::build(const HuffmanSpec& spec) {
@@ -22,7 +24,21 @@ bool HuffmanTable::build(const HuffmanSpec& spec) {
         largestCode_[length] = count > 0 ? code - 1 : -1;
         code <<= 1;
     }
+    buildShortCoefficients();
     return true;
+}
+
+void HuffmanTable::buildShortCoefficients() {
+    for (uint32_t index = 0; index < fast_.size(); ++index) {
+        shortCoefficients_[index] = 0;
+        const int entry = fast_[index];
+        const int length = entry >> 8;
+        const int run = (entry >> 4) & 0xF;
+        const int size = entry & 0xF;
+        if (length == 0 || size == 0 || length + size > kFastBits) continue;
+        const uint32_t bits = (index >> (kFastBits - length - size)) & ((1U << size) - 1);
+        shortCoefficients_[index] = extend(bits, size) * 65536 | run << 8 | (length + size);
+    }
 }
 
 int HuffmanTable::decodeLong(BitReader& bits) const {

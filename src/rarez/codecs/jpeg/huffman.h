@@ -33,15 +33,26 @@ public:
         return decodeLong(bits);
     }
 
+    /// For AC tables: a coefficient whose code and extra bits fit in the look-up together, or
+    /// nothing (0). Which the caller consumes: value << 16 | run << 8 | bits used.
+    int32_t decodeShortCoefficient(BitReader& bits) const {
+        bits.ensure(BitReader::kMaxBits);
+        const int32_t entry = shortCoefficients_[bits.peek(kFastBits)];
+        if (entry != 0) bits.consume(entry & 0xFF);
+        return entry;
+    }
+
 private:
     static constexpr int kFastBits = 9;
 
     int decodeLong(BitReader& bits) const;
+    void buildShortCoefficients();
 
     std::array<uint16_t, 1 << kFastBits> fast_{};  ///< length << 8 | symbol; 0 for longer codes
     std::array<int32_t, 17> largestCode_{};         ///< by length; -1 when there is none
     std::array<int32_t, 17> symbolOffset_{};        ///< the index of a code's symbol, minus the code
     std::array<uint8_t, 256> symbols_{};
+    std::array<int32_t, 1 << kFastBits> shortCoefficients_{};
 };
 
 }  // namespace rarez::jpeg
