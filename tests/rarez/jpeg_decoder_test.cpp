@@ -65,8 +65,8 @@ public:
 
     JpegWriter& frame(int width, int height, std::initializer_list<FrameComponent> components,
                       uint8_t marker = 0xC0, uint8_t precision = 8) {
-        Bytes payload{precision, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8),
-                      uint8_t(width), uint8_t(components.size())};
+        Bytes payload{precision,           uint8_t(height >> 8), uint8_t(height),
+                      uint8_t(width >> 8), uint8_t(width),       uint8_t(components.size())};
         for (const FrameComponent& c : components) {
             payload = join({payload, {c.id, c.sampling, c.quantization}});
         }
@@ -152,7 +152,14 @@ private:
 
 /// An 8x8 grey picture whose one block holds only `dc`.
 Bytes grayBlock(int dc) {
-    return JpegWriter().quantization().huffman().frame(8, 8, {{1}}).scan({{1}}).dc(dc).symbol(0).end();
+    return JpegWriter()
+        .quantization()
+        .huffman()
+        .frame(8, 8, {{1}})
+        .scan({{1}})
+        .dc(dc)
+        .symbol(0)
+        .end();
 }
 
 /// A grey picture with `segment` in front of its tables.
@@ -269,7 +276,8 @@ TEST(JpegDecoder, CutDataDecodesAsFarAsItGoes) {
     // A progressive file cut after its first scan keeps the DC terms: flat blocks.
     const Bytes progressive = fixture("gray_progressive");
     const Bytes scanStart = {0xFF, 0xDA};
-    auto second = std::search(progressive.begin(), progressive.end(), scanStart.begin(), scanStart.end());
+    auto second =
+        std::search(progressive.begin(), progressive.end(), scanStart.begin(), scanStart.end());
     second = std::search(second + 1, progressive.end(), scanStart.begin(), scanStart.end());
     const Image dcOnly = loadPicture(Bytes(progressive.begin(), second));
     ASSERT_EQ(dcOnly.errorMessage, nullptr);
@@ -285,22 +293,32 @@ TEST(JpegDecoder, CutDataDecodesAsFarAsItGoes) {
 }
 
 TEST(JpegDecoder, TakesTheLargestFrame) {
-    const Image wide = loadPicture(
-        JpegWriter().quantization().huffman().frame(16384, 1, {{1}}).scan({{1}}).cut());
+    const Image wide =
+        loadPicture(JpegWriter().quantization().huffman().frame(16384, 1, {{1}}).scan({{1}}).cut());
     EXPECT_EQ(wide.errorMessage, nullptr);
     EXPECT_EQ(wide.width, 16384);
 }
 
 TEST(JpegDecoder, RefusesWhatItCannotDecode) {
-    const auto withFrame = [](std::initializer_list<FrameComponent> components, uint8_t marker = 0xC0,
-                              uint8_t precision = 8) {
-        return JpegWriter().quantization().huffman().frame(8, 8, components, marker, precision)
-            .scan({{1}}).dc(0).symbol(0).end();
+    const auto withFrame = [](std::initializer_list<FrameComponent> components,
+                              uint8_t marker = 0xC0, uint8_t precision = 8) {
+        return JpegWriter()
+            .quantization()
+            .huffman()
+            .frame(8, 8, components, marker, precision)
+            .scan({{1}})
+            .dc(0)
+            .symbol(0)
+            .end();
     };
     const auto withScan = [](std::initializer_list<ScanComponent> components, uint8_t marker = 0xC0,
                              uint8_t start = 0, uint8_t end = 63, uint8_t approximation = 0) {
-        return JpegWriter().quantization().huffman().frame(8, 8, {{1}, {2}, {3}}, marker)
-            .scan(components, start, end, approximation).end();
+        return JpegWriter()
+            .quantization()
+            .huffman()
+            .frame(8, 8, {{1}, {2}, {3}}, marker)
+            .scan(components, start, end, approximation)
+            .end();
     };
     const auto withBlock = [](auto&& writeBlock) {
         JpegWriter writer;
@@ -356,8 +374,24 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
 
 /// A JFIF APP0 segment: version 1.2, then the density fields.
 Bytes jfif(uint8_t units, uint16_t horizontal, uint16_t vertical) {
-    return {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 2, units, uint8_t(horizontal >> 8),
-            uint8_t(horizontal), uint8_t(vertical >> 8), uint8_t(vertical), 0, 0};
+    return {0xFF,
+            0xE0,
+            0,
+            16,
+            'J',
+            'F',
+            'I',
+            'F',
+            0,
+            1,
+            2,
+            units,
+            uint8_t(horizontal >> 8),
+            uint8_t(horizontal),
+            uint8_t(vertical >> 8),
+            uint8_t(vertical),
+            0,
+            0};
 }
 
 TEST(JpegDecoder, ReadsTheDensityOfJfifSegments) {
@@ -442,7 +476,8 @@ TEST(JpegDecoder, ReadsTheDensityOfExifSegments) {
     };
     const auto both = [&](bool bigEndian, uint16_t unit, std::pair<uint32_t, uint32_t> x,
                           std::pair<uint32_t, uint32_t> y) {
-        return Tiff(bigEndian, {{kX, Tiff::rational(3, 0)}, {kY, Tiff::rational(3, 1)}, {kUnit, unit}},
+        return Tiff(bigEndian,
+                    {{kX, Tiff::rational(3, 0)}, {kY, Tiff::rational(3, 1)}, {kUnit, unit}},
                     {x, y});
     };
     const Case cases[] = {
@@ -478,7 +513,8 @@ TEST(JpegDecoder, ReadsTheDensityOfExifSegments) {
     Bytes wrongOrder = header;
     wrongOrder[6] = 'X';
     EXPECT_EQ(statusOf(withExif(wrongOrder)), Status::corruptData);
-    EXPECT_EQ(statusOf(withExif(Bytes(header.begin(), header.end() - 1))), Status::good);  // too short: skipped
+    EXPECT_EQ(statusOf(withExif(Bytes(header.begin(), header.end() - 1))),
+              Status::good);  // too short: skipped
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ int largestDifference(std::span<const uint8_t> a, std::span<const uint8_t> b) {
 }
 
 TEST(JpegTransform, LoneDCTermsFillTheBlock) {
-    for (const auto& [dc, sample] : {std::pair{-1024, 0}, {-1020, 1}, {0, 128}, {4, 129}, {1016, 255}}) {
+    for (const auto& [dc, sample] :
+         {std::pair{-1024, 0}, {-1020, 1}, {0, 128}, {4, 129}, {1016, 255}}) {
         CoefficientBlock block{};
         block[0] = int16_t(dc);
         std::array<uint8_t, 64> samples{};

@@ -54,10 +54,11 @@ constexpr int kGrayTolerance = 1;
 constexpr int kColourTolerance = 2;
 
 TEST(Libjpeg, FullResolutionFilesAgreeWithinTheRoundingOfTheTransform) {
-    for (const auto& [name, tolerance] :
-         {std::pair{"gray", kGrayTolerance}, {"gray_progressive", kGrayTolerance},
-          {"h1v1", kColourTolerance}, {"h1v1_q100", kColourTolerance},
-          {"h1v1_progressive", kColourTolerance}}) {
+    for (const auto& [name, tolerance] : {std::pair{"gray", kGrayTolerance},
+                                          {"gray_progressive", kGrayTolerance},
+                                          {"h1v1", kColourTolerance},
+                                          {"h1v1_q100", kColourTolerance},
+                                          {"h1v1_progressive", kColourTolerance}}) {
         const Decodings decodings = decodeBoth(name, Upsampling::smooth);
         EXPECT_LE(largestDifference(pixelsOf(decodings.ours), pixelsOf(decodings.theirs)),
                   tolerance)
@@ -87,9 +88,10 @@ TEST(Libjpeg, SubsampledFilesStayCloseToSmoothUpsampling) {
 }
 
 TEST(Libjpeg, ProgressiveFilesGiveThePixelsOfTheirSequentialOriginals) {
-    for (const auto& [progressive, sequential] :
-         {std::pair{"gray_progressive", "gray"}, {"h1v1_progressive", "h1v1"},
-          {"h2v1_progressive", "h2v1"}, {"h2v2_progressive_restart", "h2v2"}}) {
+    for (const auto& [progressive, sequential] : {std::pair{"gray_progressive", "gray"},
+                                                  {"h1v1_progressive", "h1v1"},
+                                                  {"h2v1_progressive", "h2v1"},
+                                                  {"h2v2_progressive_restart", "h2v2"}}) {
         const Image ours = support::loadPicture(fixture(progressive));
         EXPECT_EQ(ours.errorMessage, nullptr) << progressive;
         EXPECT_TRUE(pixelsOf(ours) == pixelsOf(support::loadPicture(fixture(sequential))))

@@ -28,6 +28,7 @@ struct JpegSettings {
 Bytes libjpegEncode(const rarez::Image& picture, const JpegSettings& settings);
 
 /// `gray8` or `rgb8`, as the file holds it.
-rarez::Image libjpegDecode(std::span<const uint8_t> file, Upsampling upsampling = Upsampling::smooth);
+rarez::Image libjpegDecode(std::span<const uint8_t> file,
+                           Upsampling upsampling = Upsampling::smooth);
 
 }  // namespace support

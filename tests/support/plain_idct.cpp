@@ -14,8 +14,11 @@ uint8_t toSample(double value) {
 }  // namespace
 
 double plainInverseDct(const CoefficientBlock& coefficients, double x, double y) {
-    // s(x, y) = 1/4 sum over u, v of C(u) C(v) S(v, u) cos((2x + 1) u pi / 16) cos((2y + 1) v pi / 16)
-    const auto weight = [](int frequency) { return frequency == 0 ? std::numbers::sqrt2 / 2 : 1.0; };
+    // s(x, y) = 1/4 sum over u, v of C(u) C(v) S(v, u) cos((2x + 1) u pi / 16) cos((2y + 1) v pi /
+    // 16)
+    const auto weight = [](int frequency) {
+        return frequency == 0 ? std::numbers::sqrt2 / 2 : 1.0;
+    };
     double sum = 0;
     for (int v = 0; v < 8; ++v) {
         for (int u = 0; u < 8; ++u) {
@@ -34,11 +37,12 @@ std::array<uint8_t, 64> plainSamples(const CoefficientBlock& coefficients) {
 }
 
 std::array<uint8_t, 256> plainUpsampledSamples(const CoefficientBlock& coefficients) {
-    // The centre of small pixel i lies at (i + 0.5) / 2 in large pixels, that is at x = i / 2 - 0.25
-    // in the formula's coordinates, where pixel x is centred on x + 0.5.
+    // The centre of small pixel i lies at (i + 0.5) / 2 in large pixels, that is at x = i / 2 -
+    // 0.25 in the formula's coordinates, where pixel x is centred on x + 0.5.
     std::array<uint8_t, 256> samples{};
     for (int i = 0; i < 256; ++i) {
-        samples[i] = toSample(plainInverseDct(coefficients, (i % 16) / 2.0 - 0.25, (i / 16) / 2.0 - 0.25));
+        samples[i] =
+            toSample(plainInverseDct(coefficients, (i % 16) / 2.0 - 0.25, (i / 16) / 2.0 - 0.25));
     }
     return samples;
 }

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 
-#include "ravok/cpu/simd.h"
 #include "rarez/codecs/jpeg/blocks.h"
+#include "ravok/cpu/simd.h"
 
 namespace rarez::jpeg {
 namespace {
 
 using ravok::simd::I16x8;
 using ravok::simd::I32x4;
-using ravok::simd::U8x16;
 using ravok::simd::shuffle;
+using ravok::simd::U8x16;
 
 // YCbCr to RGB in 16-bit fixed point: R = Y + 1.402 Cr, G = Y - 0.34414 Cb - 0.71414 Cr,
 // B = Y + 1.772 Cb, with Cb and Cr centred on 128.
@@ -77,19 +77,22 @@ template <int kChannels, int kChromaShift>
     std::array<uint8_t, 8 * kChannels> eight;
     if constexpr (kChannels == 4) {
         const U8x16 opaque = ~U8x16{};
-        const auto redGreen = ravok::simd::U16x8(
-            shuffle<0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23>(colours.red, colours.green));
+        const auto redGreen =
+            ravok::simd::U16x8(shuffle<0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23>(
+                colours.red, colours.green));
         const auto blueAlpha = ravok::simd::U16x8(
             shuffle<0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23>(colours.blue, opaque));
         ravok::simd::store(eight.data(), shuffle<0, 8, 1, 9, 2, 10, 3, 11>(redGreen, blueAlpha));
-        ravok::simd::store(eight.data() + 16, shuffle<4, 12, 5, 13, 6, 14, 7, 15>(redGreen, blueAlpha));
+        ravok::simd::store(eight.data() + 16,
+                           shuffle<4, 12, 5, 13, 6, 14, 7, 15>(redGreen, blueAlpha));
     } else {
         for (int x = 0; x < 8; ++x) {
             const uint8_t red = colours.red[x];
             const uint8_t green = colours.green[x];
             const uint8_t blue = colours.blue[x];
             if constexpr (kChannels == 1) {
-                eight[x] = uint8_t((19595 * red + 38470 * green + 7471 * blue + kHalf) >> kFixedBits);
+                eight[x] =
+                    uint8_t((19595 * red + 38470 * green + 7471 * blue + kHalf) >> kFixedBits);
             } else {
                 eight[3 * x] = red;
                 eight[3 * x + 1] = green;
@@ -108,7 +111,8 @@ template <Layout kLayout, int kChannels>
     constexpr int kSide = kBlockSide;
     const int inBlock = (line % kSide) * kSide;
     if constexpr (kLayout == Layout::grey) {
-        for (int x = 0; x < count; ++x) storeGray<kChannels>(mcu[inBlock + x], pixels + x * kChannels);
+        for (int x = 0; x < count; ++x)
+            storeGray<kChannels>(mcu[inBlock + x], pixels + x * kChannels);
     } else if constexpr (kLayout == Layout::h1v1) {
         convertSpan<kChannels, 0>(mcu + inBlock, mcu + kB + inBlock, mcu + 2 * kB + inBlock, count,
                                   pixels);

@@ -88,7 +88,8 @@ bool jpeg_decoder::readFrame() {
 }
 
 bool jpeg_decoder::allocateBuffers() {
-    const int sampleBlocks = frame_.layout == Layout::h2v2 ? kUpsampledMcuBlocks : frame_.blocksPerMcu;
+    const int sampleBlocks =
+        frame_.layout == Layout::h2v2 ? kUpsampledMcuBlocks : frame_.blocksPerMcu;
     samplesPerMcu_ = size_t(sampleBlocks) * kBlockSize;
     samples_ = Buffer<uint8_t>::allocate(samplesPerMcu_ * frame_.mcusAcross);
     mcuBlocks_ = Buffer<int16_t>::allocateZeroed(size_t(frame_.blocksPerMcu) * kBlockSize);
@@ -120,10 +121,10 @@ jpeg_decoder::ScanStart jpeg_decoder::beginScan() {
         const Component& component = frame_.components[c];
         const bool needsDC = scan_.spectralStart == 0;
         const bool needsAC = scan_.spectralEnd > 0;
-        if ((needsDC && (component.dcTable >= kHuffmanSlots ||
-                         !tables_.hasHuffman[component.dcTable])) ||
-            (needsAC && (component.acTable >= kHuffmanSlots ||
-                         !tables_.hasHuffman[component.acTable]))) {
+        if ((needsDC &&
+             (component.dcTable >= kHuffmanSlots || !tables_.hasHuffman[component.dcTable])) ||
+            (needsAC &&
+             (component.acTable >= kHuffmanSlots || !tables_.hasHuffman[component.acTable]))) {
             fail(Status::undefinedHuffmanTable);
             return ScanStart::failed;
         }
@@ -182,8 +183,9 @@ void jpeg_decoder::gatherMcu(int mcuX, int mcuY) {
         const int count = component.horizontal * component.vertical;
         for (int b = 0; b < count; ++b) {
             const int slot = frame_.firstBlockOf(c) + b;
-            const int16_t* source = component.block(mcuX * component.horizontal + b % component.horizontal,
-                                                    mcuY * component.vertical + b / component.horizontal);
+            const int16_t* source =
+                component.block(mcuX * component.horizontal + b % component.horizontal,
+                                mcuY * component.vertical + b / component.horizontal);
             int16_t* target = mcuBlocks_.data() + slot * kBlockSize;
             int last = kBlockSize - 1;
             while (last > 0 && source[kZigZag[last]] == 0) --last;
@@ -239,8 +241,8 @@ std::optional<DecodedPixels> jpeg_decoder::decode(int channels) {
     if (!(frame_.progressive ? decodeProgressive() : beginSequential())) return std::nullopt;
 
     if (channels == 0) channels = frame_.componentCount;
-    std::optional<DecodedPixels> pixels =
-        DecodedPixels::allocate(pixelTypeFor(channels, rarez::Component::uint8), frame_.width, frame_.height);
+    std::optional<DecodedPixels> pixels = DecodedPixels::allocate(
+        pixelTypeFor(channels, rarez::Component::uint8), frame_.width, frame_.height);
     if (!pixels) {
         fail(Status::outOfMemory);
         return std::nullopt;

@@ -130,7 +130,8 @@ bool readExifDensity(std::span<const uint8_t> bytes, Density& density) {
     ExifResolution resolution;
     std::array<uint32_t, kMaxIfds> visited{};
     for (size_t count = 0; offset != 0 && count < kMaxIfds; ++count) {
-        if (std::find(visited.begin(), visited.begin() + count, offset) != visited.begin() + count) {
+        if (std::find(visited.begin(), visited.begin() + count, offset) !=
+            visited.begin() + count) {
             break;
         }
         visited[count] = offset;

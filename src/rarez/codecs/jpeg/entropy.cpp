@@ -5,7 +5,7 @@
 namespace rarez::jpeg {
 namespace {
 
-constexpr int kZeroRun = 15;     ///< with size 0: sixteen zero coefficients
+constexpr int kZeroRun = 15;      ///< with size 0: sixteen zero coefficients
 constexpr int kRestartCount = 8;  ///< RST0 to RST7, and again
 
 struct RunSize {

@@ -60,7 +60,8 @@ Status Frame::setUp() {
         Component& component = components[c];
         component.blocksAcross =
             ceilDiv(ceilDiv(width * component.horizontal, maxHorizontal), kBlockSide);
-        component.blocksDown = ceilDiv(ceilDiv(height * component.vertical, maxVertical), kBlockSide);
+        component.blocksDown =
+            ceilDiv(ceilDiv(height * component.vertical, maxVertical), kBlockSide);
         component.blocksPerRow = mcusAcross * component.horizontal;
     }
     return Status::good;

@@ -55,7 +55,9 @@ struct Frame {
     Status setUp();
 
     /// The index in the MCU of the component's first block.
-    int firstBlockOf(int component) const { return component == 0 ? 0 : blocksPerMcu - 3 + component; }
+    int firstBlockOf(int component) const {
+        return component == 0 ? 0 : blocksPerMcu - 3 + component;
+    }
 };
 
 struct Scan {

@@ -49,8 +49,8 @@ private:
     void buildShortCoefficients();
 
     std::array<uint16_t, 1 << kFastBits> fast_{};  ///< length << 8 | symbol; 0 for longer codes
-    std::array<int32_t, 17> largestCode_{};         ///< by length; -1 when there is none
-    std::array<int32_t, 17> symbolOffset_{};        ///< the index of a code's symbol, minus the code
+    std::array<int32_t, 17> largestCode_{};        ///< by length; -1 when there is none
+    std::array<int32_t, 17> symbolOffset_{};       ///< the index of a code's symbol, minus the code
     std::array<uint8_t, 256> symbols_{};
     std::array<int32_t, 1 << kFastBits> shortCoefficients_{};
 };

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <array>
 
-#include "ravok/cpu/simd.h"
 #include "rarez/codecs/jpeg/blocks.h"
+#include "ravok/cpu/simd.h"
 
 namespace rarez::jpeg {
 namespace {
 
 using ravok::simd::I16x8;
 using ravok::simd::I32x4;
+using ravok::simd::multiplyAddPairs;
+using ravok::simd::shuffle;
 using ravok::simd::U32x4;
 using ravok::simd::U64x2;
 using ravok::simd::U8x16;
-using ravok::simd::multiplyAddPairs;
-using ravok::simd::shuffle;
 
 // The transform's constants are scaled by 2^13. The rows keep 2 bits of precision for the columns.
 constexpr int kConstantBits = 13;
@@ -129,7 +129,8 @@ void transformBlock(const int16_t* coefficients, uint8_t* samples) {
     transpose(rows);  // now one vector per column, over the rows
     const std::array<Wide, 8> horizontal = transform<kNarrow>(rows);
     Lines columns;
-    for (int i = 0; i < kBlockSide; ++i) columns[i] = descale(horizontal[i], kRowRounding, kRowShift);
+    for (int i = 0; i < kBlockSide; ++i)
+        columns[i] = descale(horizontal[i], kRowRounding, kRowShift);
     transpose(columns);  // one vector per row, over the columns
     const std::array<Wide, 8> vertical = transform<kShort>(columns);
     for (int r = 0; r < kBlockSide; ++r) {
@@ -141,7 +142,9 @@ void transformBlock(const int16_t* coefficients, uint8_t* samples) {
 /// The top left 4x4 coefficients of a block, which hold all that is not zero. The row pass works
 /// on the four rows alone; the result is the full transform's.
 void transformQuarter(const int16_t* coefficients, uint8_t* samples) {
-    const auto row = [&](int r) { return ravok::simd::load64<I16x8>(coefficients + r * kBlockSide); };
+    const auto row = [&](int r) {
+        return ravok::simd::load64<I16x8>(coefficients + r * kBlockSide);
+    };
     // Columns 0-3 of rows 0-3, each as four lanes: column 0 and 1 in `first`, 2 and 3 in `second`.
     const I16x8 rows01 = shuffle<0, 8, 1, 9, 2, 10, 3, 11>(row(0), row(1));
     const I16x8 rows23 = shuffle<0, 8, 1, 9, 2, 10, 3, 11>(row(2), row(3));

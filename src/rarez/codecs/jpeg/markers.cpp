@@ -8,16 +8,16 @@ namespace rarez::jpeg {
 namespace {
 
 constexpr uint8_t kMarkerStart = 0xFF;
-constexpr uint8_t kHuffmanTables = 0xC4;      // DHT
-constexpr uint8_t kExtension = 0xC8;          // JPG
-constexpr uint8_t kArithmeticTables = 0xCC;   // DAC
-constexpr uint8_t kFirstRestart = 0xD0;       // RST0
-constexpr uint8_t kLastRestart = 0xD7;        // RST7
-constexpr uint8_t kQuantization = 0xDB;       // DQT
-constexpr uint8_t kRestartInterval = 0xDD;    // DRI
-constexpr uint8_t kJfif = 0xE0;               // APP0
-constexpr uint8_t kExif = 0xE1;               // APP1
-constexpr uint8_t kTemporary = 0x01;          // TEM
+constexpr uint8_t kHuffmanTables = 0xC4;     // DHT
+constexpr uint8_t kExtension = 0xC8;         // JPG
+constexpr uint8_t kArithmeticTables = 0xCC;  // DAC
+constexpr uint8_t kFirstRestart = 0xD0;      // RST0
+constexpr uint8_t kLastRestart = 0xD7;       // RST7
+constexpr uint8_t kQuantization = 0xDB;      // DQT
+constexpr uint8_t kRestartInterval = 0xDD;   // DRI
+constexpr uint8_t kJfif = 0xE0;              // APP0
+constexpr uint8_t kExif = 0xE1;              // APP1
+constexpr uint8_t kTemporary = 0x01;         // TEM
 
 constexpr size_t kMaxGarbage = 4095;
 /// How far a restart marker may lie beyond the point where its interval's data ended.
@@ -62,8 +62,8 @@ std::optional<uint8_t> MarkerReader::next(bool allowRestarts) {
 
         bool read = true;
         if (code == 0) continue;  // a stuffed data byte
-        if (isFrameMarker(code) || code == marker::kStartOfImage ||
-            code == marker::kEndOfImage || code == marker::kStartOfScan) {
+        if (isFrameMarker(code) || code == marker::kStartOfImage || code == marker::kEndOfImage ||
+            code == marker::kStartOfScan) {
             return code;
         }
         if (code >= kFirstRestart && code <= kLastRestart) {
