@@ -417,11 +417,11 @@ TEST(JpegDecoder, ReadsTheDensityOfJfifSegments) {
 }
 
 /// A TIFF structure with one IFD at offset 8 of the given entries (tag, value or offset), then the
-/// RATIONALs, whose offsets `rational(i)` gives.
+/// RATIONALs, whose offsets `rational` gives.
 class Tiff {
 public:
-    Tiff(bool isBigEndian, std::vector<std::pair<uint16_t, uint32_t>> entries,
-         std::vector<std::pair<uint32_t, uint32_t>> rationals, uint32_t next = 0)
+    Tiff(bool isBigEndian, const std::vector<std::pair<uint16_t, uint32_t>>& entries,
+         const std::vector<std::pair<uint32_t, uint32_t>>& rationals, uint32_t next = 0)
         : isBigEndian_(isBigEndian) {
         bytes_ = isBigEndian ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
         put16(42);

@@ -43,7 +43,7 @@ TEST(JpegTransform, LoneDCTermsFillTheBlock) {
         block[0] = int16_t(dc);
         std::array<uint8_t, 64> samples{};
         inverseTransform(block.data(), 1, samples.data());
-        EXPECT_TRUE(std::ranges::all_of(samples, [&](uint8_t s) { return s == sample; })) << dc;
+        EXPECT_EQ(std::ranges::count(samples, uint8_t(sample)), 64) << dc;
     }
 }
 

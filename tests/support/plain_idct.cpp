@@ -32,7 +32,10 @@ double plainInverseDct(const CoefficientBlock& coefficients, double x, double y)
 
 std::array<uint8_t, 64> plainSamples(const CoefficientBlock& coefficients) {
     std::array<uint8_t, 64> samples{};
-    for (int i = 0; i < 64; ++i) samples[i] = toSample(plainInverseDct(coefficients, i % 8, i / 8));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            samples[y * 8 + x] = toSample(plainInverseDct(coefficients, x, y));
+    }
     return samples;
 }
 
@@ -40,9 +43,11 @@ std::array<uint8_t, 256> plainUpsampledSamples(const CoefficientBlock& coefficie
     // The centre of small pixel i lies at (i + 0.5) / 2 in large pixels, that is at x = i / 2 -
     // 0.25 in the formula's coordinates, where pixel x is centred on x + 0.5.
     std::array<uint8_t, 256> samples{};
-    for (int i = 0; i < 256; ++i) {
-        samples[i] =
-            toSample(plainInverseDct(coefficients, (i % 16) / 2.0 - 0.25, (i / 16) / 2.0 - 0.25));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            samples[y * 16 + x] =
+                toSample(plainInverseDct(coefficients, x / 2.0 - 0.25, y / 2.0 - 0.25));
+        }
     }
     return samples;
 }

@@ -20,6 +20,6 @@ void readJfifDensity(int units, int horizontal, int vertical, Density& density);
 
 /// The TIFF structure of an Exif APP1 segment, after its six-byte signature: the resolution tags
 /// of every IFD in the chain, 72 dots per inch where none is given. False when it is malformed.
-bool readExifDensity(std::span<const uint8_t> tiff, Density& density);
+bool readExifDensity(std::span<const uint8_t> bytes, Density& density);
 
 }  // namespace rarez::jpeg
