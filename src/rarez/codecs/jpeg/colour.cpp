@@ -74,7 +74,9 @@ template <int kChannels, int kChromaShift>
         }
     };
     const EightColours colours = colourOf(ravok::simd::load64<U8x16>(y), chroma(cb), chroma(cr));
-    std::array<uint8_t, 8 * kChannels> eight;
+    // A whole span goes straight to the pixels; the last of a line, through a copy.
+    std::array<uint8_t, 8 * kChannels> partial;
+    uint8_t* eight = count == 8 ? pixels : partial.data();
     if constexpr (kChannels == 4) {
         const U8x16 opaque = ~U8x16{};
         const auto redGreen =
@@ -82,25 +84,28 @@ template <int kChannels, int kChromaShift>
                 colours.red, colours.green));
         const auto blueAlpha = ravok::simd::U16x8(
             shuffle<0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23>(colours.blue, opaque));
-        ravok::simd::store(eight.data(), shuffle<0, 8, 1, 9, 2, 10, 3, 11>(redGreen, blueAlpha));
-        ravok::simd::store(eight.data() + 16,
-                           shuffle<4, 12, 5, 13, 6, 14, 7, 15>(redGreen, blueAlpha));
+        ravok::simd::store(eight, shuffle<0, 8, 1, 9, 2, 10, 3, 11>(redGreen, blueAlpha));
+        ravok::simd::store(eight + 16, shuffle<4, 12, 5, 13, 6, 14, 7, 15>(redGreen, blueAlpha));
     } else {
+        // Through memory: taking bytes out of vector lanes one by one costs more.
+        std::array<uint8_t, 16> red;
+        std::array<uint8_t, 16> green;
+        std::array<uint8_t, 16> blue;
+        ravok::simd::store(red.data(), colours.red);
+        ravok::simd::store(green.data(), colours.green);
+        ravok::simd::store(blue.data(), colours.blue);
         for (int x = 0; x < 8; ++x) {
-            const uint8_t red = colours.red[x];
-            const uint8_t green = colours.green[x];
-            const uint8_t blue = colours.blue[x];
             if constexpr (kChannels == 1) {
-                eight[x] =
-                    uint8_t((19595 * red + 38470 * green + 7471 * blue + kHalf) >> kFixedBits);
+                eight[x] = uint8_t((19595 * red[x] + 38470 * green[x] + 7471 * blue[x] + kHalf) >>
+                                   kFixedBits);
             } else {
-                eight[3 * x] = red;
-                eight[3 * x + 1] = green;
-                eight[3 * x + 2] = blue;
+                eight[3 * x] = red[x];
+                eight[3 * x + 1] = green[x];
+                eight[3 * x + 2] = blue[x];
             }
         }
     }
-    std::copy_n(eight.begin(), count * kChannels, pixels);
+    if (count < 8) std::copy_n(partial.begin(), count * kChannels, pixels);
 }
 
 /// The pixels of one line of one MCU, at most `count` of them.
