@@ -6,19 +6,19 @@
 
 namespace rarez::jpeg {
 
-bool HuffmanTable::build(const HuffmanSpec& spec) {
+bool HuffmanTable::build(const HuffmanDefinition& definition) {
     fast_.fill(0);
-    symbols_ = spec.symbols;
+    symbols_ = definition.symbols;
     int code = 0;
     int index = 0;
     for (int length = 1; length <= 16; ++length) {
-        const int count = spec.counts[length - 1];
+        const int count = definition.counts[length - 1];
         if (code + count > 1 << length) return false;
         symbolOffset_[length] = index - code;
         for (int i = 0; i < count; ++i, ++index, ++code) {
             if (length > kFastBits) continue;
             const int shift = kFastBits - length;
-            const auto entry = uint16_t(length << 8 | spec.symbols[index]);
+            const auto entry = uint16_t(length << 8 | definition.symbols[index]);
             std::fill_n(&fast_[code << shift], 1 << shift, entry);
         }
         largestCode_[length] = count > 0 ? code - 1 : -1;

@@ -10,7 +10,7 @@ namespace rarez::jpeg {
 
 /// The code lengths that a DHT segment defines for one table: the number of codes of each length
 /// from 1 to 16 bits, then the symbols in the order of their codes.
-struct HuffmanSpec {
+struct HuffmanDefinition {
     std::array<uint8_t, 16> counts{};
     std::array<uint8_t, 256> symbols{};
 };
@@ -20,7 +20,7 @@ struct HuffmanSpec {
 class HuffmanTable {
 public:
     /// False when the lengths overflow, so that they make no prefix code.
-    bool build(const HuffmanSpec& spec);
+    bool build(const HuffmanDefinition& definition);
 
     /// The next symbol. A code that the table does not hold decodes as 0 and takes 16 bits, so a
     /// damaged scan still moves on.

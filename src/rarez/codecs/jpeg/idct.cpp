@@ -182,7 +182,7 @@ uint8_t clampSample(int value) {
 // are scaled by 2^10.
 constexpr int kSplitBits = 10;
 
-constexpr int32_t descale(int32_t value) {
+constexpr int32_t descaleSplit(int32_t value) {
     return (value + (1 << (kSplitBits - 1))) >> kSplitBits;
 }
 
@@ -191,19 +191,19 @@ struct Halves {
     std::array<int32_t, 4> odd;
 };
 
-/// `x` holds 8 coefficients along one direction, `stride` apart.
+/// `x` holds the 8 coefficients of one direction. Even half (x0, U, x4, V), odd half
+/// (W, x2, X, x6), where U, V, W and X weigh the odd coefficients.
 template <class T>
-Halves split(const T* x, int stride) {
-    const int32_t x1 = x[1 * stride];
-    const int32_t x3 = x[3 * stride];
-    const int32_t x5 = x[5 * stride];
-    const int32_t x7 = x[7 * stride];
-    const int32_t u = descale(426 * x1 + 810 * x3 - 360 * x5 + 284 * x7);
-    const int32_t v = descale(23 * x1 - 99 * x3 + 502 * x5 + 887 * x7);
-    const int32_t w = descale(928 * x1 - 325 * x3 + 218 * x5 - 184 * x7);
-    const int32_t z = descale(-75 * x1 + 526 * x3 + 787 * x5 - 383 * x7);
-    return {{int32_t{x[0]}, u, int32_t{x[4 * stride]}, v},
-            {w, int32_t{x[2 * stride]}, z, int32_t{x[6 * stride]}}};
+Halves split(const T* x) {
+    const int32_t x1 = x[1];
+    const int32_t x3 = x[3];
+    const int32_t x5 = x[5];
+    const int32_t x7 = x[7];
+    const int32_t u = descaleSplit(426 * x1 + 810 * x3 - 360 * x5 + 284 * x7);
+    const int32_t v = descaleSplit(23 * x1 - 99 * x3 + 502 * x5 + 887 * x7);
+    const int32_t w = descaleSplit(928 * x1 - 325 * x3 + 218 * x5 - 184 * x7);
+    const int32_t z = descaleSplit(-75 * x1 + 526 * x3 + 787 * x5 - 383 * x7);
+    return {{int32_t{x[0]}, u, int32_t{x[4]}, v}, {w, int32_t{x[2]}, z, int32_t{x[6]}}};
 }
 
 using Matrix44 = std::array<std::array<int32_t, 4>, 4>;  ///< [horizontal][vertical]
@@ -236,13 +236,13 @@ void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sa
         std::fill_n(samples, 4 * kBlockSize, clampSample(((coefficients[0] + 4) >> 3) + 128));
         return;
     }
-    const int rows = kBlockExtents[std::max(zigzagCount, 1) - 1].rows;
+    const int rows = kBlockExtents[zigzagCount - 1].rows;
 
     // Across each row, then down each column of the results.
     std::array<std::array<int32_t, kBlockSide>, 4> evenAcross{};  // [horizontal][row]
     std::array<std::array<int32_t, kBlockSide>, 4> oddAcross{};
     for (int r = 0; r < rows; ++r) {
-        const Halves halves = split(coefficients + r * kBlockSide, 1);
+        const Halves halves = split(coefficients + r * kBlockSide);
         for (int h = 0; h < 4; ++h) {
             evenAcross[h][r] = halves.even[h];
             oddAcross[h][r] = halves.odd[h];
@@ -253,8 +253,8 @@ void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sa
     Matrix44 r{};  // even down, odd across
     Matrix44 s{};  // odd down, odd across
     for (int h = 0; h < 4; ++h) {
-        const Halves fromEven = split(evenAcross[h].data(), 1);
-        const Halves fromOdd = split(oddAcross[h].data(), 1);
+        const Halves fromEven = split(evenAcross[h].data());
+        const Halves fromOdd = split(oddAcross[h].data());
         p[h] = fromEven.even;
         q[h] = fromEven.odd;
         r[h] = fromOdd.even;

@@ -111,17 +111,17 @@ bool MarkerReader::readHuffmanTables() {
     if (length < 2) return fail(Status::badHuffmanLength);
     int left = length - 2;
     while (left > 0) {
-        HuffmanSpec spec;
+        HuffmanDefinition definition;
         const uint8_t header = input_.byte();
         int total = 0;
-        for (uint8_t& count : spec.counts) total += count = input_.byte();
+        for (uint8_t& count : definition.counts) total += count = input_.byte();
         if (total >= kMaxSymbols) return fail(Status::badHuffmanCounts);
-        for (int i = 0; i < total; ++i) spec.symbols[i] = input_.byte();
+        for (int i = 0; i < total; ++i) definition.symbols[i] = input_.byte();
         const int size = int(kTableHeaderSize) + total;
         if (size > left) return fail(Status::badHuffmanLength);
         const int slot = (header & 0xF) + 4 * (header >> 4 & 1);
         if (slot >= kHuffmanSlots) return fail(Status::badHuffmanSlot);
-        if (!tables_.huffman[slot].build(spec)) return fail(Status::badHuffmanCounts);
+        if (!tables_.huffman[slot].build(definition)) return fail(Status::badHuffmanCounts);
         tables_.hasHuffman[slot] = true;
         left -= size;
     }
