@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rarez/codecs/jpeg/jpeg.h"
 #include "rarez/codecs/png/png.h"
 
 namespace rarez {
@@ -75,7 +76,7 @@ bool detectWEBP(IOStream& /*stream*/) {
 }  // namespace
 
 constinit const std::array<ImageFormatPlugin, kImageFormatCount> g_plugins = {{
-    {"JPEG", "jpg,jpeg,jif,jfif", "image/jpeg", nullptr, nullptr, detectJPEG},
+    {"JPEG", "jpg,jpeg,jif,jfif", "image/jpeg", loadJPEG, nullptr, detectJPEG},
     {"PNG", "png", "image/png", loadPNG, savePNG, detectPNG},
     {"QOI", "qoi", "image/qoi", nullptr, nullptr, detectQOI},
     {"QOIX", "qoix", "image/qoix", nullptr, nullptr, detectQOIX},

@@ -1,0 +1,286 @@
+#include <algorithm>
+#include <array>
+
+#include "rarez/codecs/jpeg/blocks.h"
+#include "rarez/codecs/jpeg/colour.h"
+#include "rarez/codecs/jpeg/entropy.h"
+#include "rarez/codecs/jpeg/frame.h"
+#include "rarez/codecs/jpeg/idct.h"
+#include "rarez/codecs/jpeg/input.h"
+#include "rarez/codecs/jpeg/jpeg.h"
+#include "rarez/codecs/jpeg/markers.h"
+
+namespace rarez {
+namespace jpeg {
+namespace {
+
+/// The chroma of a 2x2 layout is upsampled into four blocks each.
+constexpr int kUpsampledMcuBlocks = 12;
+
+/// One decoding, from the start of image to the last row. A sequential image is decoded an MCU
+/// row at a time, straight into the pixels; a progressive one keeps every coefficient until its
+/// last scan has been read.
+class jpeg_decoder {
+public:
+    explicit jpeg_decoder(IOStream& stream)
+        : input_(stream),
+          markers_(input_, tables_, status_),
+          entropy_(input_, markers_, tables_, frame_) {}
+
+    std::optional<DecodedPixels> decode(int channels);
+
+    Status status() const { return status_; }
+
+private:
+    enum class ScanStart { scan, endOfImage, failed };
+
+    bool readFrame();
+    bool allocateBuffers();
+    ScanStart beginScan();
+    bool beginSequential();
+    bool decodeProgressive();
+    bool checkProgressiveScan();
+    bool decodeMcuRow(int row);
+    void gatherMcu(int mcuX, int mcuY);
+    void transformMcu(int mcu);
+    bool findEndOfImage();
+
+    bool fail(Status status) {
+        status_ = status;
+        return false;
+    }
+    /// For a step that may have failed without saying why.
+    bool failUnlessSet(Status status) {
+        if (status_ == Status::good) status_ = status;
+        return false;
+    }
+
+    Status status_ = Status::good;
+    Input input_;
+    Tables tables_;
+    MarkerReader markers_;
+    Frame frame_;
+    Scan scan_;
+    EntropyDecoder entropy_;
+
+    /// The coefficients of one MCU, zero between uses, and each block's zig-zag count.
+    Buffer<int16_t> mcuBlocks_;
+    std::array<uint8_t, kMaxMcuBlocks> counts_{};
+    /// One MCU row of samples, MCU after MCU.
+    Buffer<uint8_t> samples_;
+    size_t samplesPerMcu_ = 0;
+};
+
+bool jpeg_decoder::readFrame() {
+    if (!markers_.findStartOfImage()) return false;
+    const std::optional<uint8_t> code = markers_.next(false);
+    if (!code) return failUnlessSet(Status::unsupportedFrame);
+    switch (*code) {
+        case marker::kBaseline:
+        case marker::kExtended: break;
+        case marker::kProgressive: frame_.progressive = true; break;
+        case marker::kArithmetic: return fail(Status::arithmeticCoding);
+        default: return fail(Status::unsupportedFrame);
+    }
+    if (!markers_.readFrame(frame_)) return false;
+    const Status setUp = frame_.setUp();
+    return setUp == Status::good || fail(setUp);
+}
+
+bool jpeg_decoder::allocateBuffers() {
+    const int sampleBlocks =
+        frame_.layout == Layout::h2v2 ? kUpsampledMcuBlocks : frame_.blocksPerMcu;
+    samplesPerMcu_ = size_t(sampleBlocks) * kBlockSize;
+    samples_ = Buffer<uint8_t>::allocate(samplesPerMcu_ * frame_.mcusAcross);
+    mcuBlocks_ = Buffer<int16_t>::allocateZeroed(size_t(frame_.blocksPerMcu) * kBlockSize);
+    if (!samples_ || !mcuBlocks_) return fail(Status::outOfMemory);
+    if (!frame_.progressive) return true;
+    for (int c = 0; c < frame_.componentCount; ++c) {
+        Component& component = frame_.components[c];
+        const size_t blocks = size_t(component.blocksPerRow) * frame_.mcusDown * component.vertical;
+        component.coefficients = Buffer<int16_t>::allocateZeroed(blocks * kBlockSize);
+        if (!component.coefficients) return fail(Status::outOfMemory);
+    }
+    return true;
+}
+
+jpeg_decoder::ScanStart jpeg_decoder::beginScan() {
+    const std::optional<uint8_t> code = markers_.next(false);
+    if (!code) return ScanStart::failed;
+    if (*code == marker::kEndOfImage) return ScanStart::endOfImage;
+    if (*code != marker::kStartOfScan) {
+        fail(Status::unexpectedMarker);
+        return ScanStart::failed;
+    }
+    if (!markers_.readScan(frame_, scan_)) return ScanStart::failed;
+    if (!frame_.progressive) scan_ = {scan_.componentCount, scan_.components};
+    scan_.orderBlocks(frame_);
+
+    const auto scanComponents = std::span(scan_.components).first(scan_.componentCount);
+    for (const uint8_t c : scanComponents) {
+        const Component& component = frame_.components[c];
+        const bool needsDC = scan_.spectralStart == 0;
+        const bool needsAC = scan_.spectralEnd > 0;
+        if ((needsDC &&
+             (component.dcTable >= kHuffmanSlots || !tables_.hasHuffman[component.dcTable])) ||
+            (needsAC &&
+             (component.acTable >= kHuffmanSlots || !tables_.hasHuffman[component.acTable]))) {
+            fail(Status::undefinedHuffmanTable);
+            return ScanStart::failed;
+        }
+    }
+    for (const uint8_t c : scanComponents) {
+        const int table = frame_.components[c].quantizationTable;
+        if (table >= kQuantizationTables || !tables_.hasQuantization[table]) {
+            fail(Status::undefinedQuantizationTable);
+            return ScanStart::failed;
+        }
+    }
+    entropy_.begin(scan_);
+    return ScanStart::scan;
+}
+
+bool jpeg_decoder::beginSequential() {
+    switch (beginScan()) {
+        case ScanStart::scan: break;
+        case ScanStart::endOfImage: return fail(Status::unexpectedMarker);
+        case ScanStart::failed: return failUnlessSet(Status::unexpectedMarker);
+    }
+    // Later scans are not read, so the first must hold every component; in whatever order it
+    // lists them, each block lands in its component's place.
+    return scan_.componentCount == frame_.componentCount || fail(Status::incompleteScan);
+}
+
+bool jpeg_decoder::checkProgressiveScan() {
+    const Scan& scan = scan_;
+    if (scan.spectralEnd < scan.spectralStart || scan.spectralEnd >= kBlockSize ||
+        (scan.spectralStart > 0 && scan.componentCount != 1) ||
+        (scan.spectralStart == 0 && scan.spectralEnd != 0)) {
+        return fail(Status::badSpectralSelection);
+    }
+    if (scan.approximationHigh != 0 && scan.approximationHigh != scan.approximationLow + 1) {
+        return fail(Status::badSuccessiveApproximation);
+    }
+    return true;
+}
+
+bool jpeg_decoder::decodeProgressive() {
+    for (;;) {
+        switch (beginScan()) {
+            case ScanStart::scan: break;
+            case ScanStart::endOfImage: return true;
+            // A marker that has no place between scans ends the image where it stands.
+            case ScanStart::failed: return status_ == Status::good;
+        }
+        if (!checkProgressiveScan() || !entropy_.decodeScan()) return false;
+    }
+}
+
+void jpeg_decoder::gatherMcu(int mcuX, int mcuY) {
+    for (int c = 0; c < frame_.componentCount; ++c) {
+        Component& component = frame_.components[c];
+        const auto& quantization = tables_.quantization[component.quantizationTable];
+        const int count = component.horizontal * component.vertical;
+        for (int b = 0; b < count; ++b) {
+            const int slot = frame_.firstBlockOf(c) + b;
+            const int16_t* source =
+                component.block(mcuX * component.horizontal + b % component.horizontal,
+                                mcuY * component.vertical + b / component.horizontal);
+            int16_t* target = mcuBlocks_.data() + slot * kBlockSize;
+            int last = kBlockSize - 1;
+            while (last > 0 && source[kZigZag[last]] == 0) --last;
+            for (int k = 0; k <= last; ++k) {
+                target[kZigZag[k]] = int16_t(source[kZigZag[k]] * quantization[k]);
+            }
+            counts_[slot] = uint8_t(last + 1);
+        }
+    }
+}
+
+void jpeg_decoder::transformMcu(int mcu) {
+    uint8_t* samples = samples_.data() + mcu * samplesPerMcu_;
+    int16_t* blocks = mcuBlocks_.data();
+    if (frame_.layout == Layout::h2v2) {
+        constexpr int kLumaBlocks = 4;
+        for (int j = 0; j < kLumaBlocks; ++j) {
+            inverseTransform(blocks + j * kBlockSize, counts_[j], samples + j * kBlockSize);
+        }
+        for (int j = kLumaBlocks; j < frame_.blocksPerMcu; ++j) {
+            const int target = kLumaBlocks + (j - kLumaBlocks) * 4;
+            upsampleTransform(blocks + j * kBlockSize, counts_[j], samples + target * kBlockSize);
+        }
+    } else {
+        for (int j = 0; j < frame_.blocksPerMcu; ++j) {
+            inverseTransform(blocks + j * kBlockSize, counts_[j], samples + j * kBlockSize);
+        }
+    }
+    for (int j = 0; j < frame_.blocksPerMcu; ++j) {
+        int16_t* block = blocks + j * kBlockSize;
+        for (int k = 0; k < counts_[j]; ++k) block[kZigZag[k]] = 0;
+    }
+}
+
+bool jpeg_decoder::decodeMcuRow(int row) {
+    for (int mcu = 0; mcu < frame_.mcusAcross; ++mcu) {
+        if (frame_.progressive) {
+            gatherMcu(mcu, row);
+        } else if (!entropy_.decodeMcu(mcuBlocks_.data(), counts_.data())) {
+            return false;
+        }
+        transformMcu(mcu);
+    }
+    return true;
+}
+
+bool jpeg_decoder::findEndOfImage() {
+    return markers_.next(true) || failUnlessSet(Status::unexpectedMarker);
+}
+
+std::optional<DecodedPixels> jpeg_decoder::decode(int channels) {
+    if (!readFrame() || !allocateBuffers()) return std::nullopt;
+    if (!(frame_.progressive ? decodeProgressive() : beginSequential())) return std::nullopt;
+
+    if (channels == 0) channels = frame_.componentCount;
+    std::optional<DecodedPixels> pixels = DecodedPixels::allocate(
+        pixelTypeFor(channels, rarez::Component::uint8), frame_.width, frame_.height);
+    if (!pixels) {
+        fail(Status::outOfMemory);
+        return std::nullopt;
+    }
+    const LineConverter convert = lineConverterFor(frame_.layout, channels);
+    for (int row = 0; row < frame_.mcusDown; ++row) {
+        if (!decodeMcuRow(row)) return std::nullopt;
+        const bool isLast = row == frame_.mcusDown - 1;
+        if (isLast && !frame_.progressive && !findEndOfImage()) return std::nullopt;
+        const int top = row * frame_.mcuHeight;
+        const int lines = std::min(frame_.mcuHeight, frame_.height - top);
+        for (int line = 0; line < lines; ++line) {
+            convert(samples_.data(), samplesPerMcu_, line, frame_.width, pixels->row(top + line));
+        }
+    }
+    pixels->pixelAspectRatio = tables_.density.pixelAspectRatio;
+    pixels->verticalDPI = tables_.density.verticalDPI;
+    return pixels;
+}
+
+}  // namespace
+
+std::optional<DecodedPixels> decompress_jpeg_image_from_stream(IOStream& stream, int channels,
+                                                               Status* status) {
+    jpeg_decoder decoder(stream);
+    std::optional<DecodedPixels> pixels = decoder.decode(channels);
+    if (status) *status = decoder.status();
+    return pixels;
+}
+
+}  // namespace jpeg
+
+void loadJPEG(Image& image, IOStream& stream, int flags) {
+    if (!checkLoadFlags(image, flags)) return;
+    // Grey with alpha is not decoded directly: the final conversion makes it.
+    const int requested = requestedChannels(flags);
+    const int channels = requested == 2 ? 0 : requested;
+    finishLoad(image, jpeg::decompress_jpeg_image_from_stream(stream, channels), flags);
+}
+
+}  // namespace rarez
