@@ -1,8 +1,9 @@
+#include "rarez/codecs/qoi/qoi.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "rarez/codecs/qoi/qoi.h"
 #include "support/pictures.h"
 
 namespace rarez {
@@ -19,8 +20,12 @@ const Bytes kEndMarker = {0, 0, 0, 0, 0, 0, 0, 1};
 
 Bytes qoiFile(uint32_t width, uint32_t height, const Bytes& chunks, uint8_t channels = 4,
               uint8_t colourSpace = 0) {
-    return join({bytesOf("qoif"), bigEndian32(width), bigEndian32(height), {channels, colourSpace},
-                 chunks, kEndMarker});
+    return join({bytesOf("qoif"),
+                 bigEndian32(width),
+                 bigEndian32(height),
+                 {channels, colourSpace},
+                 chunks,
+                 kEndMarker});
 }
 
 TEST(QoiDecoder, ReadsTheFilesThatFFmpegWrote) {
@@ -29,7 +34,8 @@ TEST(QoiDecoder, ReadsTheFilesThatFFmpegWrote) {
         if (entry.path().extension() != ".qoi") continue;
         const bool hasAlpha = entry.path().stem().string().ends_with("_rgba");
         std::filesystem::path raw = entry.path();
-        const Bytes expected = support::readBytes(raw.replace_extension(hasAlpha ? ".rgba" : ".rgb24"));
+        const Bytes expected =
+            support::readBytes(raw.replace_extension(hasAlpha ? ".rgba" : ".rgb24"));
 
         const Image image = loadPicture(support::readBytes(entry.path()));
         ASSERT_EQ(image.errorMessage, nullptr) << entry.path();
@@ -47,7 +53,8 @@ TEST(QoiDecoder, GivesAThreeChannelFileTheAlphaThatTheFlagsAskFor) {
     EXPECT_EQ(image.pitch, 8);
     EXPECT_EQ(pixelsOf(image), (Bytes{1, 2, 3, 255, 0, 1, 2, 255}));
 
-    const Image opaque = loadPicture(qoiFile(1, 1, {0xFF, 1, 2, 3, 4}), loadForceRgb | loadDropAlpha);
+    const Image opaque =
+        loadPicture(qoiFile(1, 1, {0xFF, 1, 2, 3, 4}), loadForceRgb | loadDropAlpha);
     EXPECT_EQ(opaque.type, PixelType::rgb8);
     EXPECT_EQ(pixelsOf(opaque), (Bytes{1, 2, 3}));
 }
@@ -55,24 +62,27 @@ TEST(QoiDecoder, GivesAThreeChannelFileTheAlphaThatTheFlagsAskFor) {
 TEST(QoiDecoder, FollowsEveryOperation) {
     // Each chunk and the pixels it makes, from the pixel before.
     const Bytes chunks = {
-        0xFF, 10, 20, 30, 40,  // RGBA: (10, 20, 30, 40); index slot (30+100+210+440) % 64 = 12
-        0x7F,                  // DIFF +1 +1 +1: (11, 21, 31, 40)
-        0x40,                  // DIFF -2 -2 -2: (9, 19, 29, 40)
-        0xA0, 0x3C,            // LUMA dg 0, dr -5, db +4: (4, 19, 33, 40)
-        0xFE, 200, 201, 202,   // RGB: (200, 201, 202, 40)
-        0x8A, 0xF1,            // LUMA dg -22, dr +7, db -7: (185, 179, 173, 40)
-        0x0C,                  // INDEX 12: (10, 20, 30, 40)
-        0xC1,                  // RUN of 2
+        0xFF, 10,   20,  30,  40,  // RGBA: (10, 20, 30, 40); index slot (30+100+210+440) % 64 = 12
+        0x7F,                      // DIFF +1 +1 +1: (11, 21, 31, 40)
+        0x40,                      // DIFF -2 -2 -2: (9, 19, 29, 40)
+        0xA0, 0x3C,                // LUMA dg 0, dr -5, db +4: (4, 19, 33, 40)
+        0xFE, 200,  201, 202,      // RGB: (200, 201, 202, 40)
+        0x8A, 0xF1,                // LUMA dg -22, dr +7, db -7: (185, 179, 173, 40)
+        0x0C,                      // INDEX 12: (10, 20, 30, 40)
+        0xC1,                      // RUN of 2
     };
-    const Bytes expected = {10, 20, 30, 40, 11, 21, 31, 40, 9, 19, 29, 40,
-                            4, 19, 33, 40, 200, 201, 202, 40, 185, 179, 173, 40,
-                            10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40};
+    const Bytes expected = {10, 20, 30, 40, 11,  21,  31,  40, 9,   19,  29,  40,
+                            4,  19, 33, 40, 200, 201, 202, 40, 185, 179, 173, 40,
+                            10, 20, 30, 40, 10,  20,  30,  40, 10,  20,  30,  40};
     EXPECT_EQ(pixelsOf(loadPicture(qoiFile(9, 1, chunks))), expected);
 }
 
 TEST(QoiDecoder, DecodesCutDataAsFarAsItGoes) {
     // The end marker is missing too: the last eight bytes are never read as chunks.
-    const Bytes cut = join({bytesOf("qoif"), bigEndian32(3), bigEndian32(1), {3, 1},
+    const Bytes cut = join({bytesOf("qoif"),
+                            bigEndian32(3),
+                            bigEndian32(1),
+                            {3, 1},
                             {0xFE, 7, 8, 9, 0x7F, 0, 0, 0, 0, 0, 0, 0, 0}});
     EXPECT_EQ(pixelsOf(loadPicture(cut)), (Bytes{7, 8, 9, 8, 9, 10, 8, 9, 10}));
 

@@ -1,10 +1,11 @@
+#include "rarez/codecs/qoix/qoix.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
 
-#include "rarez/codecs/qoix/qoix.h"
 #include "support/bit_writer.h"
 #include "support/pictures.h"
 #include "support/qoix_encoder.h"
@@ -47,24 +48,39 @@ Bytes file(const QoixHeader& header, const BitWriter& codes) {
 TEST(QoixColourCodec, FollowsEveryCode) {
     const Bytes codes = {
         // Row 0 predicts from the left.
-        0xFE, 16, 32, 48, 64,  // literal with alpha; ring entry 0
-        0x3A,                  // dg -1, dr = db = +1: red and blue stay; ring entry 1
-        0xE9, 0x5A,            // alpha -3, then all three +1; ring entry 2
-        0xD4, 0x96,            // dg +4, dr +1, db -2; ring entry 3
+        0xFE,
+        16,
+        32,
+        48,
+        64,    // literal with alpha; ring entry 0
+        0x3A,  // dg -1, dr = db = +1: red and blue stay; ring entry 1
+        0xE9,
+        0x5A,  // alpha -3, then all three +1; ring entry 2
+        0xD4,
+        0x96,  // dg +4, dr +1, db -2; ring entry 3
         // Row 1: the first pixel predicts from above, the others by the median edge detector.
-        0x81,                  // ring entry 1, alpha included
-        0xE3, 0x5A, 0xC7,      // dg -11, dr +11, db -25 from the prediction (16, 31, 48)
-        0xF1,                  // this pixel and one more
+        0x81,  // ring entry 1, alpha included
+        0xE3,
+        0x5A,
+        0xC7,  // dg -11, dr +11, db -25 from the prediction (16, 31, 48)
+        0xF1,  // this pixel and one more
         // Row 2.
-        0xFC, 119,             // grey
-        0xFD, 1, 2, 3,         // colour without alpha
-        0xFF,                  // the row ends: its last two pixels repeat the one before
-        0, 0, 0, 0,
+        0xFC,
+        119,  // grey
+        0xFD,
+        1,
+        2,
+        3,     // colour without alpha
+        0xFF,  // the row ends: its last two pixels repeat the one before
+        0,
+        0,
+        0,
+        0,
     };
     const std::vector<uint16_t> expected = {
-        16, 32, 48, 64,  16, 31, 48, 64,  17, 32, 49, 61,  22, 36, 51, 61,
-        16, 31, 48, 64,  16, 20, 12, 64,  16, 20, 12, 64,  16, 20, 12, 64,
-        119, 119, 119, 64, 1, 2, 3, 64,   1, 2, 3, 64,     1, 2, 3, 64,
+        16,  32,  48,  64, 16, 31, 48, 64, 17, 32, 49, 61, 22, 36, 51, 61,
+        16,  31,  48,  64, 16, 20, 12, 64, 16, 20, 12, 64, 16, 20, 12, 64,
+        119, 119, 119, 64, 1,  2,  3,  64, 1,  2,  3,  64, 1,  2,  3,  64,
     };
     const Image image = loadPicture(file({.width = 4, .height = 3}, codes));
     EXPECT_EQ(image.type, PixelType::rgba8);
@@ -73,8 +89,8 @@ TEST(QoixColourCodec, FollowsEveryCode) {
 
 TEST(QoixColourCodec, RunsAndTheRingHoldWhatTheyPromise) {
     // Runs of 1, 8 and 1024 pixels, between literals.
-    const Bytes runs = {0xFD, 1, 1, 1, 0xF0, 0xFD, 2, 2, 2, 0xF7,
-                        0xFD, 3, 3, 3, 0xFB, 0xFF, 0xFD, 4, 4, 4, 0, 0, 0, 0};
+    const Bytes runs = {0xFD, 1, 1,    1,    0xF0, 0xFD, 2, 2, 2, 0xF7, 0xFD, 3,
+                        3,    3, 0xFB, 0xFF, 0xFD, 4,    4, 4, 0, 0,    0,    0};
     std::vector<uint16_t> expected;
     for (const auto& [value, count] : {std::pair{1, 2}, {2, 9}, {3, 1025}, {4, 1}}) {
         expected.insert(expected.end(), size_t(count) * 3, uint16_t(value));
@@ -100,8 +116,9 @@ TEST(QoixColourCodec, StartsNoCodeInTheLastFourBytes) {
     // The alpha code fits, but the code after it does not: it is dropped too.
     EXPECT_EQ(samplesOf(loadPicture(file({.width = 1, .height = 1}, {0xE8, 0xFE, 1, 2, 3}))),
               (std::vector<uint16_t>{0, 0, 0, 255}));
-    EXPECT_EQ(samplesOf(loadPicture(file({.width = 1, .height = 1}, {0xEF, 0xEF, 0xFC, 9, 0, 0, 0, 0}))),
-              (std::vector<uint16_t>{9, 9, 9, 5}));
+    EXPECT_EQ(
+        samplesOf(loadPicture(file({.width = 1, .height = 1}, {0xEF, 0xEF, 0xFC, 9, 0, 0, 0, 0}))),
+        (std::vector<uint16_t>{9, 9, 9, 5}));
 }
 
 // 8-bit grey, in nibbles.
@@ -112,8 +129,8 @@ TEST(QoixGreyCodec, FollowsEveryCode) {
     const Bytes codes = {0xA7, 0x83, 0x93, 0xBC, 0xB6, 0x8F, 0x4B, 0x04, 0x08, 0x0D};
     const Image image = loadPicture(file({.width = 4, .height = 2, .channels = 2}, codes));
     EXPECT_EQ(image.type, PixelType::grayAlpha8);
-    EXPECT_EQ(samplesOf(image), (std::vector<uint16_t>{120, 255, 119, 255, 122, 255, 121, 253,
-                                                       121, 253, 64, 128, 64, 128, 64, 128}));
+    EXPECT_EQ(samplesOf(image), (std::vector<uint16_t>{120, 255, 119, 255, 122, 255, 121, 253, 121,
+                                                       253, 64, 128, 64, 128, 64, 128}));
 
     // Literal 5, a long run (its pixel and 3 more), literal 9, and a run to the end.
     const Bytes runs = {0xA0, 0x5F, 0x00, 0xA0, 0x9F, 0xFF};
@@ -137,9 +154,9 @@ TEST(QoixTenBitCodec, FollowsEveryColourCode) {
     const Image image = loadPicture(file({.width = 4, .height = 2, .bitDepth = 10}, w));
     EXPECT_EQ(image.type, PixelType::rgba16);
     std::vector<uint16_t> expected;
-    for (const uint16_t v : {100, 200, 300, 400, 101, 202, 303, 400, 92, 186, 279, 395,
-                             123, 249, 373, 395, 1007, 993, 977, 395, 5, 5, 5, 495,
-                             5, 5, 5, 495, 5, 5, 5, 495}) {
+    for (const uint16_t v :
+         {100,  200, 300, 400, 101, 202, 303, 400, 92, 186, 279, 395, 123, 249, 373, 395,
+          1007, 993, 977, 395, 5,   5,   5,   495, 5,  5,   5,   495, 5,   5,   5,   495}) {
         expected.push_back(widened(v));
     }
     EXPECT_EQ(samplesOf(image), expected);
@@ -156,28 +173,28 @@ TEST(QoixTenBitCodec, GreyCodesCarryOneDifferenceAndTheEndCodeStops) {
         loadPicture(file({.width = 2, .height = 3, .channels = 1, .bitDepth = 10}, w));
     EXPECT_EQ(image.type, PixelType::gray16);
     // The row that the end code cuts, and those after it, repeat the last pixel.
-    EXPECT_EQ(samplesOf(image), (std::vector<uint16_t>{widened(1000), widened(999), widened(1003),
-                                                       widened(1003), widened(1003),
-                                                       widened(1003)}));
+    EXPECT_EQ(samplesOf(image),
+              (std::vector<uint16_t>{widened(1000), widened(999), widened(1003), widened(1003),
+                                     widened(1003), widened(1003)}));
 }
 
 // 10-bit grey, in 2-bit units.
 TEST(QoixTenBitGreyCodec, FollowsEveryCode) {
     BitWriter w;
     w.write(0b11111110, 8), w.write(500, 10), w.write(600, 10);
-    w.write(0b0, 1), w.write(0b100, 3);                                // -4
-    w.write(0b10, 2), w.write(0b011111, 6);                            // +31
-    w.write(0b111110, 6), w.write(0b100000, 6);                        // alpha -32, replaced
-    w.write(0b111110, 6), w.write(0b000101, 6);                        // by alpha +5
-    w.write(0b11110, 5), w.write(0b1000000, 7);                        // -64
-    w.write(0b1110, 4), w.write(1000, 10);                             // above (500) + 1000
-    w.write(0b110, 3), w.write(2, 3);                                  // this pixel and 2 more
+    w.write(0b0, 1), w.write(0b100, 3);          // -4
+    w.write(0b10, 2), w.write(0b011111, 6);      // +31
+    w.write(0b111110, 6), w.write(0b100000, 6);  // alpha -32, replaced
+    w.write(0b111110, 6), w.write(0b000101, 6);  // by alpha +5
+    w.write(0b11110, 5), w.write(0b1000000, 7);  // -64
+    w.write(0b1110, 4), w.write(1000, 10);       // above (500) + 1000
+    w.write(0b110, 3), w.write(2, 3);            // this pixel and 2 more
     const Image image = loadPicture(
         file({.width = 4, .height = 2, .version = 2, .channels = 2, .bitDepth = 10}, w));
     EXPECT_EQ(image.type, PixelType::grayAlpha16);
     std::vector<uint16_t> expected;
-    for (const uint16_t v : {500, 600, 496, 600, 527, 600, 463, 605, 476, 605, 476, 605, 476, 605,
-                             476, 605}) {
+    for (const uint16_t v :
+         {500, 600, 496, 600, 527, 600, 463, 605, 476, 605, 476, 605, 476, 605, 476, 605}) {
         expected.push_back(widened(v));
     }
     EXPECT_EQ(samplesOf(image), expected);
@@ -185,7 +202,8 @@ TEST(QoixTenBitGreyCodec, FollowsEveryCode) {
 
 TEST(QoixTenBitGreyCodec, WidensByRepeatingTheTopBitsAndRefusesUndefinedCodes) {
     BitWriter w;
-    for (const uint32_t v : {1023U, 512U, 1U}) w.write(0b11111110, 8), w.write(v, 10), w.write(0, 10);
+    for (const uint32_t v : {1023U, 512U, 1U})
+        w.write(0b11111110, 8), w.write(v, 10), w.write(0, 10);
     const QoixHeader grey{.width = 3, .height = 1, .version = 2, .channels = 1, .bitDepth = 10};
     EXPECT_EQ(samplesOf(loadPicture(file(grey, w))), (std::vector<uint16_t>{65535, 32800, 64}));
 
@@ -224,8 +242,11 @@ TEST(QoixCodecs, GiveBackWhatTheEncoderWrote) {
             for (const uint8_t version : {0, 1, 2}) {
                 if (depth == 8 && version == 2) continue;
                 for (const bool wrapped : {false, true}) {
-                    const QoixHeader header{.width = 61, .height = 23, .version = version,
-                                            .channels = count, .bitDepth = depth};
+                    const QoixHeader header{.width = 61,
+                                            .height = 23,
+                                            .version = version,
+                                            .channels = count,
+                                            .bitDepth = depth};
                     const std::vector<uint16_t> samples = testSamples(header, count + depth);
                     Bytes encoded = support::encodeQoix(header, samples);
                     if (wrapped) encoded = support::wrapInLz4(encoded);
@@ -268,8 +289,12 @@ TEST(QoixContainer, ChoosesTheCodecByDepthChannelsAndVersion) {
     BitWriter literal;
     literal.write(0b11111100, 8), literal.write(512, 10), literal.write(0, 22);
     const auto load = [&](uint8_t version, uint8_t alphaMode = 0) {
-        return loadPicture(file({.width = 1, .height = 1, .version = version, .channels = 2,
-                                 .bitDepth = 10, .alphaMode = alphaMode},
+        return loadPicture(file({.width = 1,
+                                 .height = 1,
+                                 .version = version,
+                                 .channels = 2,
+                                 .bitDepth = 10,
+                                 .alphaMode = alphaMode},
                                 literal));
     };
     EXPECT_EQ(samplesOf(load(1)), (std::vector<uint16_t>{32800, 65535}));
@@ -296,8 +321,13 @@ TEST(QoixContainer, ChoosesTheCodecByDepthChannelsAndVersion) {
 }
 
 TEST(QoixContainer, KeepsTheHeadersFloatsAndConvertsPremultipliedColour) {
-    const QoixHeader header{.width = 1, .height = 1, .channels = 4, .bitDepth = 10, .alphaMode = 2,
-                            .pixelAspectRatio = NAN, .verticalDPI = -3.5F};
+    const QoixHeader header{.width = 1,
+                            .height = 1,
+                            .channels = 4,
+                            .bitDepth = 10,
+                            .alphaMode = 2,
+                            .pixelAspectRatio = NAN,
+                            .verticalDPI = -3.5F};
     BitWriter w;
     w.write(0b11111110, 8), w.write(256, 10), w.write(0, 10), w.write(0, 10), w.write(512, 10);
     const Image premultiplied = loadPicture(file(header, w));

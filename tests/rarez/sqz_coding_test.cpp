@@ -27,9 +27,21 @@ TEST(SqzScan, FollowsEachOrder) {
     using enum ScanOrder;
     EXPECT_EQ(scanOf(raster, 3, 2),
               (std::vector<Position>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}));
-    EXPECT_EQ(scanOf(morton, 5, 3),
-              (std::vector<Position>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {3, 0}, {2, 1}, {3, 1},
-                                     {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 0}, {4, 1}, {4, 2}}));
+    EXPECT_EQ(scanOf(morton, 5, 3), (std::vector<Position>{{0, 0},
+                                                           {1, 0},
+                                                           {0, 1},
+                                                           {1, 1},
+                                                           {2, 0},
+                                                           {3, 0},
+                                                           {2, 1},
+                                                           {3, 1},
+                                                           {0, 2},
+                                                           {1, 2},
+                                                           {2, 2},
+                                                           {3, 2},
+                                                           {4, 0},
+                                                           {4, 1},
+                                                           {4, 2}}));
     for (const ScanOrder order : {morton, hilbert}) {
         EXPECT_EQ(scanOf(order, 1, 1), (std::vector<Position>{{0, 0}}));
     }
@@ -37,8 +49,8 @@ TEST(SqzScan, FollowsEachOrder) {
     // Blocks 4 wide and a band as high as the picture: the first block column snakes down, the
     // second one up from its bottom row.
     const std::vector<Position> snaking = scanOf(snake, 9, 5);
-    const std::vector<Position> start = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1},
-                                         {1, 1}, {0, 1}, {0, 2}};
+    const std::vector<Position> start = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1},
+                                         {2, 1}, {1, 1}, {0, 1}, {0, 2}};
     EXPECT_TRUE(std::equal(start.begin(), start.end(), snaking.begin()));
     EXPECT_EQ(snaking[19], Position(3, 4));
     EXPECT_EQ(snaking[20], Position(4, 4));
@@ -110,7 +122,8 @@ std::unique_ptr<DecodedBand> decodeBand(uint32_t width, std::span<const uint8_t>
 }
 
 void writeGap(support::BitWriter& w, uint32_t gap) {
-    for (int bit = std::bit_width(gap) - 2; bit >= 0; --bit) w.write(0, 1), w.write(gap >> bit & 1, 1);
+    for (int bit = std::bit_width(gap) - 2; bit >= 0; --bit)
+        w.write(0, 1), w.write(gap >> bit & 1, 1);
     w.write(1, 1);
 }
 

@@ -1,9 +1,10 @@
+#include "rarez/codecs/sqz/sqz.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "rarez/codecs/sqz/colour.h"
-#include "rarez/codecs/sqz/sqz.h"
 #include "support/pictures.h"
 #include "support/sqz_encoder.h"
 
@@ -89,8 +90,13 @@ double srgbDecode(double encoded) {
 
 TEST(SqzColour, TurnsOklabIntoTheSrgbColourItCameFrom) {
     // Forward by the published matrices in double precision, in the planes' scale of 4096.
-    for (const auto& rgb : {std::array{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 150, 30},
-                            {12, 40, 90}, {128, 128, 128}, {250, 250, 245}}) {
+    for (const auto& rgb : {std::array{255, 0, 0},
+                            {0, 255, 0},
+                            {0, 0, 255},
+                            {200, 150, 30},
+                            {12, 40, 90},
+                            {128, 128, 128},
+                            {250, 250, 245}}) {
         const double r = srgbDecode(rgb[0] / 255.0), g = srgbDecode(rgb[1] / 255.0),
                      b = srgbDecode(rgb[2] / 255.0);
         const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
@@ -134,8 +140,8 @@ TEST(SqzDecoder, GivesBackWhatTheEncoderWrote) {
                         const Bytes pixels = pictureFor(s);
                         const Image image = loadPicture(support::encodeSqz(s, pixels));
                         ASSERT_EQ(image.errorMessage, nullptr);
-                        EXPECT_EQ(image.type, mode == ColourMode::grey ? PixelType::gray8
-                                                                       : PixelType::rgb8);
+                        EXPECT_EQ(image.type,
+                                  mode == ColourMode::grey ? PixelType::gray8 : PixelType::rgb8);
                         EXPECT_EQ(pixelsOf(image), pixels)
                             << width << " x " << height << ", " << levels << " levels, scan "
                             << int(order) << ", mode " << int(mode) << ", delay " << delay;
@@ -185,7 +191,8 @@ TEST(SqzLoader, ReportsFailuresAndObeysTheFlags) {
     EXPECT_STREQ(loadPicture(withByte(support::sqzHeader({.width = 4, .height = 8}))).errorMessage,
                  "I/O failure while decoding image");
 
-    const Bytes colour = withByte(support::sqzHeader({.width = 8, .height = 8, .colourMode = ColourMode::ycocgR}));
+    const Bytes colour =
+        withByte(support::sqzHeader({.width = 8, .height = 8, .colourMode = ColourMode::ycocgR}));
     const Image image = loadPicture(colour, kLoadRgba8);
     EXPECT_EQ(image.type, PixelType::rgba8);
     Bytes grey;

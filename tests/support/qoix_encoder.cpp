@@ -242,7 +242,8 @@ Bytes encodeTenBit(const std::vector<Pixel>& pixels, const QoixHeader& header) {
         };
         for (const Code code : {Code{0b10, 2, 4, 3}, Code{0b0, 1, 5, 4}, Code{0b110, 3, 7, 6},
                                 Code{0b11100, 5, 9, 8}}) {
-            if (fits(dg, code.green) && (isGrey || (fits(dr, code.redBlue) && fits(db, code.redBlue)))) {
+            if (fits(dg, code.green) &&
+                (isGrey || (fits(dr, code.redBlue) && fits(db, code.redBlue)))) {
                 out.write(code.prefix, code.prefixBits);
                 out.write(uint32_t(dg) & ((1U << code.green) - 1), code.green);
                 if (!isGrey) {
@@ -313,9 +314,12 @@ Bytes bigEndianFloat(float value) {
 }  // namespace
 
 Bytes qoixHeader(const QoixHeader& h) {
-    return join({bytesOf("qoix"), bigEndian32(h.width), bigEndian32(h.height),
+    return join({bytesOf("qoix"),
+                 bigEndian32(h.width),
+                 bigEndian32(h.height),
                  {h.version, h.channels, h.bitDepth, h.alphaMode, h.compression},
-                 bigEndianFloat(h.pixelAspectRatio), bigEndianFloat(h.verticalDPI)});
+                 bigEndianFloat(h.pixelAspectRatio),
+                 bigEndianFloat(h.verticalDPI)});
 }
 
 Bytes encodeQoix(const QoixHeader& header, const std::vector<uint16_t>& samples) {

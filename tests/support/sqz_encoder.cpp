@@ -125,9 +125,13 @@ std::vector<Band> cutIntoBands(const SqzSettings& s, const std::vector<int16_t>&
         const bool highColumn = kind == 1 || kind == 3, highRow = kind >= 2;
         const size_t bw = highColumn ? w / 2 : (w + 1) / 2;
         const size_t bh = highRow ? h / 2 : (h + 1) / 2;
-        const size_t first = plane * planeSize + (highRow ? step : 0) + (highColumn ? (w + 1) / 2 : 0);
+        const size_t first =
+            plane * planeSize + (highRow ? step : 0) + (highColumn ? (w + 1) / 2 : 0);
         Band band;
-        band.startCycle = int(slot) + (kind == 0 ? 0 : kind == 3 ? 2 : 1) +
+        band.startCycle = int(slot) +
+                          (kind == 0   ? 0
+                           : kind == 3 ? 2
+                                       : 1) +
                           (plane > 0 ? 1 + (s.chromaDelay ? 1 : 0) : 0);
         rarez::sqz::SQZ_scan_context_t scan;
         rarez::sqz::SQZ_scan_init(scan, s.scanOrder, uint32_t(bw), uint32_t(bh));

@@ -33,8 +33,9 @@ qoi_desc readHeader(std::span<const uint8_t> file) {
 }
 
 bool isAcceptable(std::span<const uint8_t> file, const qoi_desc& desc) {
-    return std::memcmp(file.data(), "qoif", 4) == 0 && desc.width != 0 && desc.height != 0 && (desc.channels == 3 || desc.channels == 4) &&
-           desc.colourSpace <= 1 && desc.height < kMaxPixels / desc.width;
+    return std::memcmp(file.data(), "qoif", 4) == 0 && desc.width != 0 && desc.height != 0 &&
+           (desc.channels == 3 || desc.channels == 4) && desc.colourSpace <= 1 &&
+           desc.height < kMaxPixels / desc.width;
 }
 
 /// Reads the chunk at `position`, which lies at least five bytes before the end, and returns

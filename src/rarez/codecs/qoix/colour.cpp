@@ -59,8 +59,7 @@ private:
     bool exhausted_ = false;
 };
 
-void ColourDecoder::setDifference(const Colour& prediction, int dg, int dr, int db,
-                                  uint8_t alpha) {
+void ColourDecoder::setDifference(const Colour& prediction, int dg, int dr, int db, uint8_t alpha) {
     setValue({uint8_t(prediction.r + dg + dr), uint8_t(prediction.g + dg),
               uint8_t(prediction.b + dg + db), alpha});
 }
@@ -89,8 +88,7 @@ void ColourDecoder::readCodes(const Colour& prediction) {
             position_ += 2;
         } else if (first < 0xE8) {
             setDifference(prediction, ((first & 7) << 4) + (code[1] >> 4) - 64,
-                          ((code[1] & 15) << 2) + (code[2] >> 6) - 32, (code[2] & 63) - 32,
-                          alpha);
+                          ((code[1] & 15) << 2) + (code[2] >> 6) - 32, (code[2] & 63) - 32, alpha);
             position_ += 3;
         } else if (first < 0xF0) {
             alpha = uint8_t(alpha + (first & 7) - 4);

@@ -44,10 +44,10 @@ Buffer<uint8_t> unwrap(std::span<const uint8_t> file) {
     std::copy_n(file.begin(), kHeaderSize, unwrapped.data());
     unwrapped[kCompressionOffset] = kUncompressed;
     // Stops once the payload is complete, so bytes after the block do no harm.
-    const int produced = LZ4_decompress_safe_partial(
-        reinterpret_cast<const char*>(block.data()),
-        reinterpret_cast<char*>(unwrapped.data() + kHeaderSize), int(block.size()),
-        int(payloadSize), int(payloadSize));
+    const int produced =
+        LZ4_decompress_safe_partial(reinterpret_cast<const char*>(block.data()),
+                                    reinterpret_cast<char*>(unwrapped.data() + kHeaderSize),
+                                    int(block.size()), int(payloadSize), int(payloadSize));
     if (produced != int(payloadSize)) return {};
     return unwrapped;
 }

@@ -60,8 +60,7 @@ private:
     uint32_t repeats_ = 0;
 };
 
-bool TenBitDecoder::readDifference(const Sample& prediction, DifferenceCode code,
-                                   uint16_t alpha) {
+bool TenBitDecoder::readDifference(const Sample& prediction, DifferenceCode code, uint16_t alpha) {
     const int length = code.prefixBits + code.green + (isGrey_ ? 0 : 2 * code.redBlue);
     if (!bits_.has(length)) return false;
     bits_.read(code.prefixBits);
@@ -73,7 +72,8 @@ bool TenBitDecoder::readDifference(const Sample& prediction, DifferenceCode code
     }
     const int dr = bits_.readSigned(code.redBlue);
     const int db = bits_.readSigned(code.redBlue);
-    current = {uint16_t((prediction[0] + dg + dr) & kMax10), uint16_t((prediction[1] + dg) & kMax10),
+    current = {uint16_t((prediction[0] + dg + dr) & kMax10),
+               uint16_t((prediction[1] + dg) & kMax10),
                uint16_t((prediction[2] + dg + db) & kMax10), alpha};
     return true;
 }

@@ -83,8 +83,7 @@ bool SQZ_decode_sorting_pass(SQZ_dwt_subband_t& subband, BitReader& bits) {
 
 bool SQZ_decode_refinement_pass(SQZ_dwt_subband_t& subband, BitReader& bits) {
     const auto bit = uint16_t(1U << subband.currentPlane);
-    for (int32_t i = subband.refinement.head; i >= 0 && bits.has(1);
-         i = subband.entries[i].next) {
+    for (int32_t i = subband.refinement.head; i >= 0 && bits.has(1); i = subband.entries[i].next) {
         if (bits.read(1) == 1) {
             int16_t& c = subband.coefficient(subband.entries[i]);
             c = int16_t(uint16_t(c) | bit);
@@ -95,8 +94,8 @@ bool SQZ_decode_refinement_pass(SQZ_dwt_subband_t& subband, BitReader& bits) {
 
 }  // namespace
 
-int SQZ_decode_init_subband(SQZ_dwt_subband_t& subband, SQZ_scan_context_t& scan,
-                            ScanOrder order, BitReader& bits) {
+int SQZ_decode_init_subband(SQZ_dwt_subband_t& subband, SQZ_scan_context_t& scan, ScanOrder order,
+                            BitReader& bits) {
     subband.started = true;
     const size_t count = size_t{subband.width} * subband.height;
     subband.entries = Buffer<ListEntry>::allocateZeroed(count);

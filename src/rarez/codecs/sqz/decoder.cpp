@@ -61,9 +61,8 @@ int readHeader(BitReader& bits, SQZ_image_descriptor_t& descriptor) {
         levels > uint64_t(std::bit_width(shorter) - 1) - 2) {
         return kSqzBadHeader;
     }
-    descriptor = {ColourMode(mode), ScanOrder(order), width,
-                  height, levels,   SQZ_number_of_planes[mode],
-                  chromaDelay};
+    descriptor = {ColourMode(mode), ScanOrder(order),           width,      height,
+                  levels,           SQZ_number_of_planes[mode], chromaDelay};
     return kSqzDecoded;
 }
 
@@ -84,9 +83,8 @@ void layOutSubbands(SQZ_context_t& context) {
     const SQZ_image_descriptor_t& image = context.image;
     const auto add = [&](size_t plane, size_t slot, Band band) {
         const size_t level = image.levels - slot;
-        const WaveletRegion region =
-            waveletRegion(context.planes.data() + plane * context.planeSize(), image.width,
-                          image.height, level);
+        const WaveletRegion region = waveletRegion(
+            context.planes.data() + plane * context.planeSize(), image.width, image.height, level);
         const size_t lowWidth = (region.width + 1) / 2;
         const size_t lowHeight = (region.height + 1) / 2;
         const bool isHighColumn = band == HL || band == HH;
@@ -120,8 +118,8 @@ int SQZ_schedule_task(SQZ_context_t& context, BitReader& bits) {
                 continue;
             }
             if (cycle == subband.startCycle) {
-                const int result = SQZ_decode_init_subband(subband, context.scan,
-                                                           context.image.scanOrder, bits);
+                const int result =
+                    SQZ_decode_init_subband(subband, context.scan, context.image.scanOrder, bits);
                 if (result != 0) return result;
                 if (!SQZ_decode_bitplane(subband, bits)) return kSqzDecoded;
             } else if (subband.currentPlane != 0 && !SQZ_decode_bitplane(subband, bits)) {

@@ -103,8 +103,8 @@ bool split(SQZ_scan_context_t::Hilbert& h, const Frame& f) {
     if (hgt > 2 && (bx2 + by2) % 2 != 0) bx2 += dbx, by2 += dby;
     return push(h, {{f.x, f.y, bx2, by2, ax2, ay2},
                     {f.x + bx2, f.y + by2, f.ax, f.ay, f.bx - bx2, f.by - by2},
-                    {f.x + (f.ax - dax) + (bx2 - dbx), f.y + (f.ay - day) + (by2 - dby), -bx2,
-                     -by2, -(f.ax - ax2), -(f.ay - ay2)}});
+                    {f.x + (f.ax - dax) + (bx2 - dbx), f.y + (f.ay - day) + (by2 - dby), -bx2, -by2,
+                     -(f.ax - ax2), -(f.ay - ay2)}});
 }
 
 }  // namespace

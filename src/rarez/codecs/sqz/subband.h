@@ -46,8 +46,8 @@ struct SQZ_dwt_subband_t {
 
 /// Lists the subband's positions in scan order and reads its bit-plane count. 0, or -1 when
 /// memory runs out.
-int SQZ_decode_init_subband(SQZ_dwt_subband_t& subband, SQZ_scan_context_t& scan,
-                            ScanOrder order, BitReader& bits);
+int SQZ_decode_init_subband(SQZ_dwt_subband_t& subband, SQZ_scan_context_t& scan, ScanOrder order,
+                            BitReader& bits);
 
 /// Decodes the current bit plane. False once the data is exhausted.
 bool SQZ_decode_bitplane(SQZ_dwt_subband_t& subband, BitReader& bits);

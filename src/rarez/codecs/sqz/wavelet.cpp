@@ -18,13 +18,15 @@ void undoColumns(const WaveletRegion& r) {
         const int16_t* above = at(n == 0 ? 1 : n - 1);
         const int16_t* below = at(n == last ? last - 1 : n + 1);
         int16_t* row = at(n);
-        for (size_t x = 0; x < r.width; ++x) row[x] = int16_t(row[x] - ((above[x] + below[x] + 2) >> 2));
+        for (size_t x = 0; x < r.width; ++x)
+            row[x] = int16_t(row[x] - ((above[x] + below[x] + 2) >> 2));
     }
     for (size_t n = 1; n < r.height; n += 2) {
         const int16_t* above = at(n - 1);
         const int16_t* below = at(n == last ? last - 1 : n + 1);
         int16_t* row = at(n);
-        for (size_t x = 0; x < r.width; ++x) row[x] = int16_t(row[x] + ((above[x] + below[x]) >> 1));
+        for (size_t x = 0; x < r.width; ++x)
+            row[x] = int16_t(row[x] + ((above[x] + below[x]) >> 1));
     }
 }
 
