@@ -52,4 +52,11 @@ std::optional<DecodedPixels> allocateOutput(const qoi_desc& desc, int channels) 
         desc.height);
 }
 
+std::optional<DecodedPixels> startHeaderChannels(std::span<const uint8_t> file, qoi_desc& desc,
+                                                 const CodecLimits& limits, int channels) {
+    if (!acceptHeader(file, desc, limits, 0)) return std::nullopt;
+    if (channels != 0 && channels != desc.channels) return std::nullopt;
+    return allocateOutput(desc, 0);
+}
+
 }  // namespace rarez::qoix

@@ -26,6 +26,11 @@ bool acceptHeader(std::span<const uint8_t> file, qoi_desc& desc, const CodecLimi
 /// Room for the decoded rows, of the type that the header and the channel count make.
 std::optional<DecodedPixels> allocateOutput(const qoi_desc& desc, int channels);
 
+/// For the codecs that make only the header's channels: the output, if the header and the
+/// request suit `limits`.
+std::optional<DecodedPixels> startHeaderChannels(std::span<const uint8_t> file, qoi_desc& desc,
+                                                 const CodecLimits& limits, int channels);
+
 /// Predicts from the left, the upper and the upper left neighbour: the one of the first two on
 /// the side of a vertical or horizontal edge, else the plane through all three, clamped.
 constexpr int medianEdge(int left, int above, int aboveLeft, int maximum) {

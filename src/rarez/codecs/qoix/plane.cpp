@@ -89,9 +89,7 @@ bool PlaneDecoder::readCodes(int prediction) {
 
 std::optional<DecodedPixels> qoiplane_decode(std::span<const uint8_t> file, qoi_desc& desc,
                                              int channels) {
-    if (!acceptHeader(file, desc, kLimits, 0)) return std::nullopt;
-    if (channels != 0 && channels != desc.channels) return std::nullopt;
-    std::optional<DecodedPixels> pixels = allocateOutput(desc, 0);
+    std::optional<DecodedPixels> pixels = startHeaderChannels(file, desc, kLimits, channels);
     if (!pixels) return std::nullopt;
 
     const size_t step = desc.channels;

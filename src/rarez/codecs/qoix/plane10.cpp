@@ -100,9 +100,7 @@ Plane10Decoder::State Plane10Decoder::readCodes(int prediction) {
 
 std::optional<DecodedPixels> qoiplane10_decode(std::span<const uint8_t> file, qoi_desc& desc,
                                                int channels) {
-    if (!acceptHeader(file, desc, kLimits, 0)) return std::nullopt;
-    if (channels != 0 && channels != desc.channels) return std::nullopt;
-    std::optional<DecodedPixels> pixels = allocateOutput(desc, 0);
+    std::optional<DecodedPixels> pixels = startHeaderChannels(file, desc, kLimits, channels);
     if (!pixels) return std::nullopt;
 
     const size_t step = desc.channels;

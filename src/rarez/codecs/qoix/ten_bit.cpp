@@ -167,9 +167,7 @@ void writeRow(const Sample* row, uint32_t width, int channels, uint16_t* out) {
 
 std::optional<DecodedPixels> qoi10b_decode(std::span<const uint8_t> file, qoi_desc& desc,
                                            int channels) {
-    if (!acceptHeader(file, desc, kLimits, 0)) return std::nullopt;
-    if (channels != 0 && channels != desc.channels) return std::nullopt;
-    std::optional<DecodedPixels> pixels = allocateOutput(desc, 0);
+    std::optional<DecodedPixels> pixels = startHeaderChannels(file, desc, kLimits, channels);
     auto rows = Buffer<Sample>::allocate(size_t{desc.width} * 2);
     if (!pixels || !rows) return std::nullopt;
 
