@@ -36,9 +36,10 @@ enum SQZResult : int {
     kSqzBadHeader = -4,
 };
 
-/// Decodes `source` into rows of `pitch` bytes. Given a destination smaller than the picture,
-/// null included, stores the size that it needs in `destinationSize` and returns
-/// `kSqzDestinationTooSmall`. `descriptor`, if given, receives any valid header.
+/// Decodes `source` into rows of `pitch` bytes, which must be width x planes: `destinationSize`
+/// bytes hold exactly the picture. Given a destination smaller than that, null included, stores
+/// the size that it needs in `destinationSize` and returns `kSqzDestinationTooSmall`.
+/// `descriptor`, if given, receives any valid header.
 int SQZ_decode(std::span<const uint8_t> source, uint8_t* destination, size_t pitch,
                uint64_t& destinationSize, SQZ_image_descriptor_t* descriptor);
 
