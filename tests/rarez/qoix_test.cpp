@@ -150,13 +150,14 @@ TEST(QoixTenBitCodec, FollowsEveryColourCode) {
     w.write(0b11100, 5), w.write(0b100000000, 9), w.write(0b01111111, 8), w.write(0b10000000, 8);
     w.write(0b111110, 6), w.write(100, 8);  // alpha +100
     w.write(0b11111100, 8), w.write(5, 10);
-    w.write(0b11110, 5), w.write(1, 3);
+    w.write(0b11111101, 8), w.write(7, 10), w.write(8, 10), w.write(9, 10);
+    w.write(0b11110, 5), w.write(0, 3);  // a run of this pixel alone
     const Image image = loadPicture(file({.width = 4, .height = 2, .bitDepth = 10}, w));
     EXPECT_EQ(image.type, PixelType::rgba16);
     std::vector<uint16_t> expected;
     for (const uint16_t v :
          {100,  200, 300, 400, 101, 202, 303, 400, 92, 186, 279, 395, 123, 249, 373, 395,
-          1007, 993, 977, 395, 5,   5,   5,   495, 5,  5,   5,   495, 5,   5,   5,   495}) {
+          1007, 993, 977, 395, 5,   5,   5,   495, 7,  8,   9,   495, 7,   8,   9,   495}) {
         expected.push_back(widened(v));
     }
     EXPECT_EQ(samplesOf(image), expected);
@@ -164,39 +165,42 @@ TEST(QoixTenBitCodec, FollowsEveryColourCode) {
 
 TEST(QoixTenBitCodec, GreyCodesCarryOneDifferenceAndTheEndCodeStops) {
     BitWriter w;
-    w.write(0b11111100, 8), w.write(1000, 10);
-    w.write(0b011111, 6);  // -1, in three units
-    w.write(0b100011, 6);  // +3 from the mean of 999 and 1000
+    w.write(0b11111101, 8), w.write(1000, 10);          // a literal of one value
+    w.write(0b011111, 6);                               // -1, in three units
+    w.write(0b11110, 5), w.write(7, 3), w.write(2, 8);  // this pixel and 7 + 2 more
+    w.write(0b100011, 6);                               // +3 from the mean of 999 and 999
     w.write(0b11111111, 8);
     w.write(0b11111100, 8), w.write(7, 10);  // after the end: never read
     const Image image =
-        loadPicture(file({.width = 2, .height = 3, .channels = 1, .bitDepth = 10}, w));
+        loadPicture(file({.width = 4, .height = 4, .channels = 1, .bitDepth = 10}, w));
     EXPECT_EQ(image.type, PixelType::gray16);
-    // The row that the end code cuts, and those after it, repeat the last pixel.
-    EXPECT_EQ(samplesOf(image),
-              (std::vector<uint16_t>{widened(1000), widened(999), widened(1003), widened(1003),
-                                     widened(1003), widened(1003)}));
+    // The row that the end code cuts, and any after it, repeat the last pixel.
+    std::vector<uint16_t> expected = {widened(1000)};
+    expected.insert(expected.end(), 11, widened(999));
+    expected.insert(expected.end(), 4, widened(1002));
+    EXPECT_EQ(samplesOf(image), expected);
 }
 
 // 10-bit grey, in 2-bit units.
 TEST(QoixTenBitGreyCodec, FollowsEveryCode) {
     BitWriter w;
     w.write(0b11111110, 8), w.write(500, 10), w.write(600, 10);
-    w.write(0b0, 1), w.write(0b100, 3);          // -4
-    w.write(0b10, 2), w.write(0b011111, 6);      // +31
-    w.write(0b111110, 6), w.write(0b100000, 6);  // alpha -32, replaced
-    w.write(0b111110, 6), w.write(0b000101, 6);  // by alpha +5
-    w.write(0b11110, 5), w.write(0b1000000, 7);  // -64
-    w.write(0b1110, 4), w.write(1000, 10);       // above (500) + 1000
-    w.write(0b110, 3), w.write(2, 3);            // this pixel and 2 more
+    w.write(0b0, 1), w.write(0b100, 3);               // -4
+    w.write(0b10, 2), w.write(0b011111, 6);           // +31
+    w.write(0b111110, 6), w.write(0b100000, 6);       // alpha -32, replaced
+    w.write(0b111110, 6), w.write(0b000101, 6);       // by alpha +5
+    w.write(0b11110, 5), w.write(0b1000000, 7);       // -64
+    w.write(0b1110, 4), w.write(1000, 10);            // above (500) + 1000
+    w.write(0b110, 3), w.write(2, 3);                 // this pixel and 2 more
+    w.write(0b110, 3), w.write(7, 3), w.write(1, 8);  // this one and 7 + 1 more
+    w.write(0b11111111, 8), w.write(0b0011, 4);       // the end, and a difference never read
     const Image image = loadPicture(
-        file({.width = 4, .height = 2, .version = 2, .channels = 2, .bitDepth = 10}, w));
+        file({.width = 4, .height = 5, .version = 2, .channels = 2, .bitDepth = 10}, w));
     EXPECT_EQ(image.type, PixelType::grayAlpha16);
     std::vector<uint16_t> expected;
-    for (const uint16_t v :
-         {500, 600, 496, 600, 527, 600, 463, 605, 476, 605, 476, 605, 476, 605, 476, 605}) {
+    for (const uint16_t v : {500, 600, 496, 600, 527, 600, 463, 605})
         expected.push_back(widened(v));
-    }
+    for (int i = 0; i < 16; ++i) expected.insert(expected.end(), {widened(476), widened(605)});
     EXPECT_EQ(samplesOf(image), expected);
 }
 
