@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,6 +35,8 @@ public:
         position_ += bits;
         return value;
     }
+
+    void skipToEnd() { position_ = std::max(position_, bytes_.size() * 8); }
 
     /// A field of `bits` in two's complement.
     int32_t readSigned(int bits) {

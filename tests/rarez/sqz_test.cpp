@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rarez/codecs/sqz/colour.h"
+#include "support/bit_writer.h"
 #include "support/pictures.h"
 #include "support/sqz_encoder.h"
 
@@ -65,6 +66,16 @@ TEST(SqzDecoder, MakesMidGreyOfAPictureWithoutCoefficients) {
     const Image image = loadPicture(withByte(support::sqzHeader({.width = 8, .height = 9})));
     EXPECT_EQ(image.type, PixelType::gray8);
     EXPECT_EQ(pixelsOf(image), Bytes(72, 128));
+}
+
+TEST(SqzDecoder, EndsWhereTooFewBitsAreLeftForABitPlaneCount) {
+    // The low band has one bit plane, in which nothing is found: a gap of 17 ends the pass over
+    // its 16 coefficients. Two bits are left where the next subband's count should be.
+    support::BitWriter w;
+    w.write(1, 4), w.write(0, 1), w.write(0b000000011, 9);
+    const Bytes file = support::join({support::sqzHeader({.width = 8, .height = 8}), w.bytes()});
+    ASSERT_EQ(file.size(), 8U);
+    EXPECT_EQ(pixelsOf(loadPicture(file)), Bytes(64, 128));
 }
 
 TEST(SqzColour, ConvertsTheKnownPoints) {

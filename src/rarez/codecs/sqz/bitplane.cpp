@@ -108,13 +108,21 @@ int SQZ_decode_init_subband(SQZ_dwt_subband_t& subband, SQZ_scan_context_t& scan
             append(subband.entries, subband.insignificant, index++);
         } while (size_t(index) < count && scan.next(scan));
     }
-    subband.bitPlanes = bits.has(kCountBits) ? int(bits.read(kCountBits)) : -1;
+    if (bits.has(kCountBits)) {
+        subband.bitPlanes = int(bits.read(kCountBits));
+    } else {
+        // The few bits left cannot make a count: they are used up, so that decoding ends here
+        // rather than with a subband that never finishes.
+        bits.skipToEnd();
+        subband.bitPlanes = -1;
+    }
     subband.currentPlane = subband.bitPlanes;
     return 0;
 }
 
 bool SQZ_decode_bitplane(SQZ_dwt_subband_t& subband, BitReader& bits) {
-    if (subband.currentPlane <= 0) return bits.has(1);
+    if (subband.currentPlane < 0) return false;
+    if (subband.currentPlane == 0) return bits.has(1);
     if (subband.insignificant.count > 0 && !SQZ_decode_sorting_pass(subband, bits)) return false;
     if (!SQZ_decode_refinement_pass(subband, bits)) return false;
     appendList(subband.entries, subband.refinement, subband.fresh);
