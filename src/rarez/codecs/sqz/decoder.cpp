@@ -107,10 +107,14 @@ void layOutSubbands(SQZ_context_t& context) {
     }
 }
 
-/// Decodes bit planes, cycle after cycle, until the data or the subbands are exhausted.
+/// Decodes bit planes, cycle after cycle, until the data or the subbands are exhausted. Each
+/// subband decodes a plane a cycle from its start, so none has work after the last start plus
+/// the largest count of planes; the bound holds even should a subband fail to finish.
 int SQZ_schedule_task(SQZ_context_t& context, BitReader& bits) {
+    constexpr int kLastStart = int(kMaxLevels - 1) + 2 + 2;
+    constexpr int kMaxBitPlanes = 15;
     const std::span<SQZ_dwt_subband_t> subbands(context.subbands.data(), context.subbandCount);
-    for (int cycle = 0; bits.has(1); ++cycle) {
+    for (int cycle = 0; cycle <= kLastStart + kMaxBitPlanes && bits.has(1); ++cycle) {
         bool isComplete = true;
         for (SQZ_dwt_subband_t& subband : subbands) {
             if (cycle < subband.startCycle) {
