@@ -52,17 +52,29 @@ int median(int a, int b, int c, int maximum) {
     return std::clamp(a + b - c, 0, maximum);
 }
 
-/// Walks the pixels as the decoders do, with the pixel before and the row above at hand.
-template <class Emit>
-void walk(const QoixHeader& header, const std::vector<Pixel>& pixels, Emit&& emit) {
+/// Walks the pixels as the decoders do. A pixel like the one before it joins a run, which `flush`
+/// writes once it ends; any other goes to `emit` with the pixel before it and those above it.
+template <class Flush, class Emit>
+void walk(const QoixHeader& header, const std::vector<Pixel>& pixels, Pixel start, Flush&& flush,
+          Emit&& emit) {
+    Pixel left = start;
+    int run = 0;
     for (uint32_t y = 0; y < header.height; ++y) {
         for (uint32_t x = 0; x < header.width; ++x) {
             const size_t i = size_t{y} * header.width + x;
+            if (pixels[i] == left) {
+                ++run;
+                continue;
+            }
+            if (run > 0) flush(run);
+            run = 0;
             const Pixel* above = y > 0 ? &pixels[i - header.width] : nullptr;
             const Pixel* aboveLeft = y > 0 && x > 0 ? &pixels[i - header.width - 1] : nullptr;
-            emit(pixels[i], above, aboveLeft);
+            emit(pixels[i], left, above, aboveLeft);
+            left = pixels[i];
         }
     }
+    if (run > 0) flush(run);
 }
 
 Pixel predictMedian(const Pixel& left, const Pixel* above, const Pixel* aboveLeft, int maximum) {
@@ -81,29 +93,21 @@ Pixel predictMean(const Pixel& left, const Pixel* above) {
 
 Bytes encodeColour(const std::vector<Pixel>& pixels, const QoixHeader& header) {
     Bytes out;
-    Pixel current{0, 0, 0, 255};
     std::array<Pixel, 64> ring{};
     size_t ringPosition = 0;
-    int run = 0;
-    const auto flushRun = [&] {
+    const auto flush = [&](int run) {
         for (; run > 8; run -= std::min(run, 1024)) {
             const int more = std::min(run, 1024) - 1;
             out.push_back(uint8_t(0xF8 | more >> 8));
             out.push_back(uint8_t(more));
         }
         if (run > 0) out.push_back(uint8_t(0xF0 | (run - 1)));
-        run = 0;
     };
     const auto remember = [&](const Pixel& p) { ring[ringPosition++ % 64] = p; };
-    walk(header, pixels, [&](const Pixel& p, const Pixel* above, const Pixel* aboveLeft) {
-        if (p == current) {
-            ++run;
-            return;
-        }
-        flushRun();
-        const Pixel prediction = predictMedian(current, above, aboveLeft, 255);
-        const int da = wrap(p.a - current.a, 8);
-        current = p;
+    const auto emit = [&](const Pixel& p, const Pixel& left, const Pixel* above,
+                          const Pixel* aboveLeft) {
+        const Pixel prediction = predictMedian(left, above, aboveLeft, 255);
+        const int da = wrap(p.a - left.a, 8);
         if (const auto found = std::find(ring.begin(), ring.end(), p); found != ring.end()) {
             out.push_back(uint8_t(0x80 | (found - ring.begin())));
             return;
@@ -133,8 +137,8 @@ Bytes encodeColour(const std::vector<Pixel>& pixels, const QoixHeader& header) {
             out.insert(out.end(), {0xFD, uint8_t(p.r), uint8_t(p.g), uint8_t(p.b)});
         }
         remember(p);
-    });
-    flushRun();
+    };
+    walk(header, pixels, {0, 0, 0, 255}, flush, emit);
     // No code starts in the last four bytes.
     out.resize(out.size() + 4);
     return out;
@@ -142,25 +146,16 @@ Bytes encodeColour(const std::vector<Pixel>& pixels, const QoixHeader& header) {
 
 Bytes encodeGrey8(const std::vector<Pixel>& pixels, const QoixHeader& header) {
     BitWriter out;
-    Pixel current{0, 0, 0, 255};
-    int run = 0;
-    const auto flushRun = [&] {
+    const auto flush = [&](int run) {
         for (; run > 3; run -= std::min(run, 258)) {
             out.write(15, 4);
             out.write(uint32_t(std::min(run, 258) - 4), 8);
         }
         if (run > 0) out.write(uint32_t(12 + run - 1), 4);
-        run = 0;
     };
-    walk(header, pixels, [&](const Pixel& p, const Pixel* above, const Pixel*) {
-        if (p == current) {
-            ++run;
-            return;
-        }
-        flushRun();
-        const int prediction = above ? (current.g + above->g + 1) >> 1 : current.g;
-        const int change = wrap(p.a - current.a, 8);
-        current = p;
+    const auto emit = [&](const Pixel& p, const Pixel& left, const Pixel* above, const Pixel*) {
+        const int prediction = above ? (left.g + above->g + 1) >> 1 : left.g;
+        const int change = wrap(p.a - left.a, 8);
         if (change != 0) {
             if (change < -7 || change > 7) {
                 out.write(11, 4);
@@ -182,13 +177,13 @@ Bytes encodeGrey8(const std::vector<Pixel>& pixels, const QoixHeader& header) {
             out.write(10, 4);
             out.write(uint32_t(p.g), 8);
         }
-    });
-    flushRun();
+    };
+    walk(header, pixels, {0, 0, 0, 255}, flush, emit);
     return out.bytes();
 }
 
 /// Runs in 2-bit units: `prefix` of `prefixBits`, then 3 bits of up to 6 more, or 7 and 8 bits.
-void writeTenBitRun(BitWriter& out, int& run, uint32_t prefix, int prefixBits) {
+void writeTenBitRun(BitWriter& out, int run, uint32_t prefix, int prefixBits) {
     while (run > 0) {
         const int more = std::min(run - 1, 7 + 255);
         out.write(prefix, prefixBits);
@@ -205,19 +200,12 @@ void writeTenBitRun(BitWriter& out, int& run, uint32_t prefix, int prefixBits) {
 Bytes encodeTenBit(const std::vector<Pixel>& pixels, const QoixHeader& header) {
     const bool isGrey = header.channels <= 2;
     BitWriter out;
-    Pixel current{0, 0, 0, 1023};
-    int run = 0;
-    walk(header, pixels, [&](const Pixel& p, const Pixel* above, const Pixel* aboveLeft) {
-        if (p == current) {
-            ++run;
-            return;
-        }
-        writeTenBitRun(out, run, 0b11110, 5);
-        const Pixel prediction = header.version >= 2
-                                     ? predictMedian(current, above, aboveLeft, 1023)
-                                     : predictMean(current, above);
-        const int da = wrap(p.a - current.a, 10);
-        current = p;
+    const auto flush = [&](int run) { writeTenBitRun(out, run, 0b11110, 5); };
+    const auto emit = [&](const Pixel& p, const Pixel& left, const Pixel* above,
+                          const Pixel* aboveLeft) {
+        const Pixel prediction = header.version >= 2 ? predictMedian(left, above, aboveLeft, 1023)
+                                                     : predictMean(left, above);
+        const int da = wrap(p.a - left.a, 10);
         if (da != 0 && !fits(da, 8)) {
             out.write(0b11111110, 8);
             for (const int v : isGrey ? std::vector{p.g} : std::vector{p.r, p.g, p.b}) {
@@ -260,24 +248,18 @@ Bytes encodeTenBit(const std::vector<Pixel>& pixels, const QoixHeader& header) {
         }
         out.write(0b11111101, 8);
         for (const int v : {p.r, p.g, p.b}) out.write(uint32_t(v), 10);
-    });
-    writeTenBitRun(out, run, 0b11110, 5);
+    };
+    walk(header, pixels, {0, 0, 0, 1023}, flush, emit);
     return out.bytes();
 }
 
 Bytes encodeGrey10(const std::vector<Pixel>& pixels, const QoixHeader& header) {
     BitWriter out;
-    Pixel current{0, 0, 0, 1023};
-    int run = 0;
-    walk(header, pixels, [&](const Pixel& p, const Pixel* above, const Pixel* aboveLeft) {
-        if (p == current) {
-            ++run;
-            return;
-        }
-        writeTenBitRun(out, run, 0b110, 3);
-        const int prediction = predictMedian(current, above, aboveLeft, 1023).g;
-        const int da = wrap(p.a - current.a, 10);
-        current = p;
+    const auto flush = [&](int run) { writeTenBitRun(out, run, 0b110, 3); };
+    const auto emit = [&](const Pixel& p, const Pixel& left, const Pixel* above,
+                          const Pixel* aboveLeft) {
+        const int prediction = predictMedian(left, above, aboveLeft, 1023).g;
+        const int da = wrap(p.a - left.a, 10);
         if (da != 0 && !fits(da, 6)) {
             out.write(0b11111110, 8);
             out.write(uint32_t(p.g), 10);
@@ -302,8 +284,8 @@ Bytes encodeGrey10(const std::vector<Pixel>& pixels, const QoixHeader& header) {
             out.write(0b1110, 4);
             out.write(uint32_t(d) & 1023, 10);
         }
-    });
-    writeTenBitRun(out, run, 0b110, 3);
+    };
+    walk(header, pixels, {0, 0, 0, 1023}, flush, emit);
     return out.bytes();
 }
 
