@@ -15,7 +15,7 @@ test_packages=(
     "${release_packages[@]}"
     clang clang-format clang-tidy llvm libclang-rt-dev libc++-dev libc++abi-dev
     g++-aarch64-linux-gnu qemu-user googletest
-    qtractor libjpeg-turbo-progs
+    qtractor libjpeg-turbo-progs ffmpeg
 )
 
 as_root() {

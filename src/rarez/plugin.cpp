@@ -5,6 +5,9 @@
 
 #include "rarez/codecs/jpeg/jpeg.h"
 #include "rarez/codecs/png/png.h"
+#include "rarez/codecs/qoi/qoi.h"
+#include "rarez/codecs/qoix/qoix.h"
+#include "rarez/codecs/sqz/sqz.h"
 
 namespace rarez {
 namespace {
@@ -78,14 +81,14 @@ bool detectWEBP(IOStream& /*stream*/) {
 constinit const std::array<ImageFormatPlugin, kImageFormatCount> g_plugins = {{
     {"JPEG", "jpg,jpeg,jif,jfif", "image/jpeg", loadJPEG, nullptr, detectJPEG},
     {"PNG", "png", "image/png", loadPNG, savePNG, detectPNG},
-    {"QOI", "qoi", "image/qoi", nullptr, nullptr, detectQOI},
-    {"QOIX", "qoix", "image/qoix", nullptr, nullptr, detectQOIX},
+    {"QOI", "qoi", "image/qoi", loadQOI, nullptr, detectQOI},
+    {"QOIX", "qoix", "image/qoix", loadQOIX, nullptr, detectQOIX},
     {"DDS", "dds", "image/vnd.ms-dds", nullptr, nullptr, detectDDS},
     {"TGA", "tga", "image/tga", nullptr, nullptr, detectTGA},
     {"GIF", "gif", "image/gif", nullptr, nullptr, detectGIF},
     {"BMP", "bmp,dib", "image/bmp", nullptr, nullptr, detectBMP},
     {"JPEG XL", "jxl", "image/jxl", nullptr, nullptr, detectJXL},
-    {"SQZ", "sqz", "image/sqz", nullptr, nullptr, detectSQZ},
+    {"SQZ", "sqz", "image/sqz", loadSQZ, nullptr, detectSQZ},
     {"WebP", "webp", "image/webp", nullptr, nullptr, detectWEBP},
 }};
 

@@ -96,10 +96,27 @@ TEST(Loading, ReportsAStreamThatFails) {
         EXPECT_STREQ(image.errorMessage, message);
     }
 
-    Image image;
-    FaultyStream stream(seek);
-    pluginFor(ImageFormat::PNG).load(image, stream, 0);
-    EXPECT_STREQ(image.errorMessage, "I/O failure while decoding image");
+    for (const ImageFormat format :
+         {ImageFormat::PNG, ImageFormat::QOI, ImageFormat::QOIX, ImageFormat::SQZ}) {
+        Image image;
+        FaultyStream stream(seek);
+        pluginFor(format).load(image, stream, 0);
+        EXPECT_STREQ(image.errorMessage, "I/O failure while decoding image") << int(format);
+    }
+}
+
+TEST(Loading, RefusesContradictoryFlagsBeforeDecoding) {
+    // SQZ alone leaves them to the conversion, which cannot find a type for them.
+    const std::pair<Bytes, const char*> cases[] = {
+        {bytesOf("qoif"), "Invalid image decoding flags"},
+        {bytesOf("qoix"), "Invalid image decoding flags"},
+        {{0xA5, 0, 7, 0, 7, 0, 0}, "Unsupported image pixel type conversion"},
+    };
+    for (const auto& [file, message] : cases) {
+        Image image;
+        EXPECT_FALSE(image.loadFromMemory(file, loadForce8Bit | loadForce16Bit));
+        EXPECT_STREQ(image.errorMessage, message);
+    }
 }
 
 TEST(MemoryStream, StaysWithinBorrowedBytesAndNeverWritesThem) {
