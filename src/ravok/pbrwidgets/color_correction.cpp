@@ -23,8 +23,8 @@ constexpr double smoothstep(double c) {
 uint8_t gradeEntry(int i, const UIColorCorrection::Grade& grade) {
     const double x = i / 255.0;
     const double v = clamp01((grade.lift * (1 - x) + x) * grade.gain);
-    const auto c = static_cast<double>(clamp01(
-        static_cast<double>(std::pow(static_cast<long double>(v), 1.0L / grade.gamma))));
+    const auto c = static_cast<double>(
+        clamp01(static_cast<double>(std::pow(static_cast<long double>(v), 1.0L / grade.gamma))));
     const double curve = smoothstep(c) * grade.contrast + c * (1 - grade.contrast);
     return static_cast<uint8_t>(clamp01(curve) * 255 + 0.5);
 }

@@ -12,8 +12,8 @@
 namespace ravok {
 
 /// Blends `color` into the pixels that lie closer to (x, y) than `radius`, each by the weight that
-/// `shareAt` gives for its squared distance: 0 leaves a pixel, 1 replaces it. Distances are those of
-/// the pixels' top left corners. For `RGBA8` and `L16`.
+/// `shareAt` gives for its squared distance: 0 leaves a pixel, 1 replaces it. Distances are those
+/// of the pixels' top left corners. For `RGBA8` and `L16`.
 template <class Pixel, class ShareAt>
 void shadeDisc(ImageRef<Pixel> image, float x, float y, float radius, Pixel color,
                ShareAt shareAt) {

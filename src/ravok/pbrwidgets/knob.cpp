@@ -114,13 +114,15 @@ void UIKnob::drawTrail(ImageRef<RGBA8> diffuseMap, std::span<const Box> dirtyRec
     const Geometry shape = geometry();
     const float rMin = trail.radiusMin * shape.circle.radius;
     const float rMax = trail.radiusMax * shape.circle.radius;
-    const Vector2 centre = shape.circle.centre + Vector2(trail.offsetX, trail.offsetY) * shape.radius;
+    const Vector2 centre =
+        shape.circle.centre + Vector2(trail.offsetX, trail.offsetY) * shape.radius;
 
     const float min = getMinAngle();
     const float base = getBaseAngle();
     const float value = getValueAngle();
     const float max = getMaxAngle();
-    RGBA8 lit = trail.useColourBelowBase && base > value ? trail.diffuseBelowBase : trail.diffuseLit;
+    RGBA8 lit =
+        trail.useColourBelowBase && base > value ? trail.diffuseBelowBase : trail.diffuseLit;
     if (isDragged()) lit = raiseAlpha(lit, lit.a);
 
     // The arc from the minimum to the maximum, lit between the base and the value.
@@ -140,9 +142,8 @@ void UIKnob::drawKnob(ImageRef<RGBA8> diffuseMap, ImageRef<L16> depthMap,
                       ImageRef<RGBA8> materialMap, std::span<const Box> dirtyRects) {
     const Geometry shape = geometry();
     for (const Box& rect : dirtyRects) {
-        const Vector2 centre =
-            shape.circle.centre -
-            Vector2(static_cast<float>(rect.minX), static_cast<float>(rect.minY));
+        const Vector2 centre = shape.circle.centre - Vector2(static_cast<float>(rect.minX),
+                                                             static_cast<float>(rect.minY));
         const ImageRef<RGBA8> diffuse = diffuseMap.crop(rect);
         const ImageRef<L16> depth = depthMap.crop(rect);
         const ImageRef<RGBA8> material = materialMap.crop(rect);
@@ -162,8 +163,8 @@ void UIKnob::drawBody(ImageRef<RGBA8> diffuseMap, ImageRef<L16> depthMap,
     const float y = centre.y();
     const float r = shape.radius;
     const float p = shape.pushed;
-    const L16 pushedDepth{static_cast<uint16_t>(
-        truncateToInt((1 - p) * kTopDepth + p * kPushedDepth + 0.5F))};
+    const L16 pushedDepth{
+        static_cast<uint16_t>(truncateToInt((1 - p) * kTopDepth + p * kPushedDepth + 0.5F))};
 
     switch (body.shape) {
         case KnobShape::hollow: {
@@ -184,8 +185,7 @@ void UIKnob::drawBody(ImageRef<RGBA8> diffuseMap, ImageRef<L16> depthMap,
     RGBA8 color = body.diffuse;
     color.a = emissive();
     shadeDisc(diffuseMap, x, y, r, color, rimShare(std::max(0.0F, r - kBodyEdge), r));
-    shadeDisc(materialMap, x, y, r, body.material,
-              rimShare(std::max(0.0F, r - kMaterialEdge), r));
+    shadeDisc(materialMap, x, y, r, body.material, rimShare(std::max(0.0F, r - kMaterialEdge), r));
 }
 
 void UIKnob::drawLEDs(ImageRef<RGBA8> diffuseMap, ImageRef<L16> depthMap,
@@ -202,9 +202,8 @@ void UIKnob::drawLEDs(ImageRef<RGBA8> diffuseMap, ImageRef<L16> depthMap,
         const float x = centre.x() + std::sin(a) * distance;
         const float y = centre.y() - std::cos(a) * distance;
         // 1 for the pointer, falling to -1 for an LED opposite it.
-        const float t = 2 * std::abs(offset - std::numbers::pi_v<float>) /
-                            std::numbers::pi_v<float> -
-                        1;
+        const float t =
+            2 * std::abs(offset - std::numbers::pi_v<float>) / std::numbers::pi_v<float> - 1;
         const float r =
             std::max(0.0F, t * leds.radiusMax + (1 - t) * leds.radiusMin) * shape.radius;
 

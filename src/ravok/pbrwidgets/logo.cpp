@@ -48,10 +48,12 @@ void UILogo::onAnimate(double dt, double) {
 void UILogo::onDrawPBR(ImageRef<RGBA8> diffuseMap, ImageRef<L16>, ImageRef<RGBA8>,
                        std::span<const Box> dirtyRects) {
     const ImageRef<const RGBA8> logo = resized_.at(width(), height());
-    const auto scale = static_cast<uint32_t>(truncateToInt(
-        normalEmissive * (1 - hoverLevel_) + hoveredEmissive * hoverLevel_ + 0.5F)) & UINT8_MAX;
+    const auto scale = static_cast<uint32_t>(truncateToInt(normalEmissive * (1 - hoverLevel_) +
+                                                           hoveredEmissive * hoverLevel_ + 0.5F)) &
+                       UINT8_MAX;
     const auto blend = [](uint32_t over, uint32_t under, uint32_t alpha) {
-        return std::min<uint32_t>(UINT8_MAX, divideBy255(over * alpha + under * (UINT8_MAX - alpha)));
+        return std::min<uint32_t>(UINT8_MAX,
+                                  divideBy255(over * alpha + under * (UINT8_MAX - alpha)));
     };
     for (const Box& rect : dirtyRects) {
         const Box part = rect.intersection(logo.bounds());

@@ -83,8 +83,8 @@ void UIParamHint::onDrawBufferedPBR(ImageRef<RGBA8> diffuse, ImageRef<L16> depth
                     truncateToInt(right + 0.5F), truncateToInt(bottom + 0.5F)};
     if (shown.empty()) return;
 
-    const float boxDepth = static_cast<float>(boxDepthLow) +
-                           static_cast<float>(boxDepthHigh - boxDepthLow) * t;
+    const float boxDepth =
+        static_cast<float>(boxDepthLow) + static_cast<float>(boxDepthHigh - boxDepthLow) * t;
     aaFillRectFloat(depth, left, top, right, bottom,
                     L16{static_cast<uint16_t>(clampCoordinate(boxDepth, 0, kFullHeight))});
     aaFillRectFloat(material, left, top, right, bottom, boxMaterial);
@@ -100,7 +100,8 @@ void UIParamHint::onDrawBufferedPBR(ImageRef<RGBA8> diffuse, ImageRef<L16> depth
              y, HorizontalAlignment::center, VerticalAlignment::baseline);
 
     const L8 opacity{static_cast<uint8_t>(truncateToInt(UINT8_MAX * b + 0.5F))};
-    for (const ImageRef<L8> map : {diffuseOpacity, depthOpacity, materialOpacity}) map.fillAll(opacity);
+    for (const ImageRef<L8> map : {diffuseOpacity, depthOpacity, materialOpacity})
+        map.fillAll(opacity);
 }
 
 }  // namespace ravok

@@ -43,7 +43,9 @@ struct UISlider::Layout {
 };
 
 UISlider::UISlider(UIContext& context, DraggableParameter param)
-    : UIDragControl(context, flagPBR | flagAnimated, param) {}
+    : UIDragControl(context, flagPBR | flagAnimated, param) {
+    sensitivity = 1;
+}
 
 Click UISlider::onMouseClick(int, int, MouseButton, bool isDoubleClick, MouseState state) {
     resetOnRequest(isDoubleClick, state);
@@ -67,8 +69,7 @@ void UISlider::onStopDrag() {
 
 void UISlider::onMouseDrag(int, int y, int, int dy, MouseState state) {
     const double base = dragDebt_ + param().getNormalized();
-    const std::optional<double> value =
-        draggedValue(base, DragStep::along(y, dy, height()), state);
+    const std::optional<double> value = draggedValue(base, DragStep::along(y, dy, height()), state);
     if (!value || *value == base) return;
     param().setFromGUINormalized(*value);
     // Only a whole number's rounding leaves a remainder.
@@ -90,7 +91,8 @@ void UISlider::onDrawBufferedPBR(ImageRef<RGBA8> diffuse, ImageRef<L16> depth,
     const auto w = static_cast<float>(width());
     const auto h = static_cast<float>(height());
     const double normalized = param().getNormalized();
-    const float v = std::isnan(normalized) ? 0.0F : std::clamp(static_cast<float>(normalized), 0.0F, 1.0F);
+    const float v =
+        std::isnan(normalized) ? 0.0F : std::clamp(static_cast<float>(normalized), 0.0F, 1.0F);
 
     const int32_t trailWidth = roundToInt(trail.widthRatio * w);
     const int32_t restingHeight = roundToInt(handle.heightRatio * h);
@@ -130,10 +132,11 @@ void UISlider::drawTrail(ImageRef<RGBA8> diffuse, ImageRef<L16> depth, ImageRef<
     // runs from the handle's middle at the top to its middle at the bottom, with two pixels more.
     const int32_t half = layout.handle.height() / 2;
     const bool follows = handle.followsTravel;
-    const int32_t unlitTop = follows ? truncateToInt(static_cast<float>(half) - 1.5F) : layout.margin;
-    const int32_t unlitBottom =
-        follows ? truncateToInt(static_cast<float>(layout.height - half) + 2.5F)
-                : layout.height - layout.margin;
+    const int32_t unlitTop =
+        follows ? truncateToInt(static_cast<float>(half) - 1.5F) : layout.margin;
+    const int32_t unlitBottom = follows
+                                    ? truncateToInt(static_cast<float>(layout.height - half) + 2.5F)
+                                    : layout.height - layout.margin;
     const auto rowOf = [&](float value) {
         if (follows) {
             const auto travel = static_cast<float>(layout.height - layout.handle.height() + 4);
