@@ -253,5 +253,83 @@ TEST_F(PBRWidgetTest, ColorCorrectionRecoloursTheRawLayerAndLetsClicksThrough) {
     EXPECT_TRUE(knob.isDragged());
 }
 
+class ImageKnobTest : public PBRWidgetTest {
+protected:
+    /// Five random tiles of 100 x 100, whose coverage is whole.
+    static KnobImage fiveTiles(uint8_t coverage) {
+        OwnedImage<RGBA8> picture = support::randomImage<RGBA8>(500, 100, 3);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) picture(x, y).r = coverage;
+        }
+        return KnobImage(std::move(picture));
+    }
+
+    UIImageKnob& addKnob(const KnobImage& picture) {
+        UIImageKnob& knob = place<UIImageKnob>({0, 0, 100, 100}, level, picture);
+        knob.trail.visible = false;
+        return knob;
+    }
+};
+
+TEST_F(ImageKnobTest, TheFiveTilesTurnWithTheValue) {
+    const KnobImage picture = fiveTiles(255);
+    const ImageRef<const RGBA8> tiles = picture.fiveTiles();
+    UIImageKnob& knob = addKnob(picture);
+    // At 0.5 the knob points up and the tiles are upright. At 5/6 it points right: the tiles turn
+    // a quarter clockwise, so that row y of a tile shows in column 99 - y.
+    const struct {
+        double value;
+        int (*column)(int x, int y);
+        int (*row)(int x, int y);
+    } cases[] = {
+        {0.5, [](int x, int) { return x; }, [](int, int y) { return y; }},
+        {5.0 / 6, [](int, int y) { return y; }, [](int x, int) { return 99 - x; }},
+    };
+    for (const auto& [value, column, row] : cases) {
+        level.setFromHost(value);
+        const Maps maps = drawAlone(knob, {&kWhole, 1});
+        for (const auto& [x, y] : {std::pair{1, 1}, {50, 20}, {98, 97}, {30, 70}}) {
+            const int u = column(x, y);
+            const int v = row(x, y);
+            EXPECT_LE(support::distance(maps.diffuse(x, y), tiles(100 + u, v)), 1) << value;
+            EXPECT_LE(support::distance(maps.material(x, y), tiles(300 + u, v)), 1) << value;
+            const RGBA8 grey = tiles(200 + u, v);
+            EXPECT_NEAR(maps.depth(x, y).l, (grey.r + grey.g + grey.b) * 257 / 3.0, 300) << value;
+        }
+    }
+}
+
+TEST_F(ImageKnobTest, NoCoverageLeavesTheMapsAlone) {
+    const KnobImage picture = fiveTiles(0);
+    UIImageKnob& knob = addKnob(picture);
+    const Maps maps = drawAlone(knob, {&kWhole, 1});
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(maps.diffuse(x, y), (RGBA8{10, 20, 30, 40}));
+            ASSERT_EQ(maps.depth(x, y), L16{1000});
+            ASSERT_EQ(maps.material(x, y), (RGBA8{50, 60, 70, 80}));
+        }
+    }
+}
+
+TEST_F(ImageKnobTest, TheThreeTilesCoverByTheirAlpha) {
+    // Premultiplied tiles of 50 x 50, scaled to twice their size: opaque on top, empty below.
+    OwnedImage<RGBA16> tiles = support::filledImage<RGBA16>(150, 50, {});
+    tiles.toRef().crop({0, 0, 50, 25}).fillAll({200 * 257, 100 * 257, 50 * 257, 65535});
+    tiles.toRef().crop({50, 0, 100, 25}).fillAll({0, 40000, 0, 65535});
+    tiles.toRef().crop({100, 0, 150, 25}).fillAll({10 * 257, 250 * 257, 90 * 257, 65535});
+    const KnobImage picture(std::move(tiles));
+    UIImageKnob& knob = addKnob(picture);
+    knob.emissiveIdle = 70;
+    knob.imageScale = 0.5F;
+    const Maps maps = drawAlone(knob, {&kWhole, 1});
+    EXPECT_EQ(maps.diffuse(50, 20), (RGBA8{200, 100, 50, 70}));
+    EXPECT_EQ(maps.depth(50, 20), L16{40000});
+    EXPECT_EQ(maps.material(50, 20), (RGBA8{10, 250, 90, 0}));
+    EXPECT_EQ(maps.diffuse(50, 80), (RGBA8{10, 20, 30, 40}));
+    EXPECT_EQ(maps.depth(50, 80), L16{1000});
+    EXPECT_EQ(maps.material(50, 80), (RGBA8{50, 60, 70, 80}));
+}
+
 }  // namespace
 }  // namespace ravok
