@@ -26,7 +26,7 @@ uint8_t gradeEntry(int i, const UIColorCorrection::Grade& grade) {
     const auto c = static_cast<double>(
         clamp01(static_cast<double>(std::pow(static_cast<long double>(v), 1.0L / grade.gamma))));
     const double curve = smoothstep(c) * grade.contrast + c * (1 - grade.contrast);
-    return static_cast<uint8_t>(clamp01(curve) * 255 + 0.5);
+    return static_cast<uint8_t>(std::lround(clamp01(curve) * 255));
 }
 
 }  // namespace

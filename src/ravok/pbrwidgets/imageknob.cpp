@@ -69,16 +69,13 @@ void UIImageKnob::reflow() {
         ImageResizer::resizeImage<RGBA8>(scratchColor_.toRef(), target.level(0).toRef(),
                                          kColorMethod);
     };
-    fillGrey(
-        0, [](RGBA8 p) { return static_cast<uint16_t>(p.r * 257); }, coverage_, kCoverageMethod);
+    const auto coverageOf = [](RGBA8 p) { return toWord(p.r * kByteToWord); };
+    const auto heightOf = [](RGBA8 p) {
+        return toWord(static_cast<float>(p.r + p.g + p.b) * kByteToWord / 3);
+    };
+    fillGrey(0, coverageOf, coverage_, kCoverageMethod);
     fillColor(1, diffuse_);
-    fillGrey(
-        2,
-        [](RGBA8 p) {
-            return static_cast<uint16_t>(static_cast<float>(p.r + p.g + p.b) * kByteToWord / 3 +
-                                         0.5F);
-        },
-        depth_, kDepthMethod);
+    fillGrey(2, heightOf, depth_, kDepthMethod);
     fillColor(3, material_);
 }
 
