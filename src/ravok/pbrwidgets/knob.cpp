@@ -5,13 +5,13 @@
 
 #include "ravok/graphics/draw.h"
 #include "ravok/graphics/rounding.h"
+#include "ravok/pbrwidgets/approach.h"
 #include "ravok/pbrwidgets/disc.h"
 
 namespace ravok {
 namespace {
 
 constexpr float kTurn = 2 * std::numbers::pi_v<float>;
-constexpr float kPushedChangeToRedraw = 0.001F;
 
 // Heights of the body.
 constexpr uint16_t kTopDepth = 65535;
@@ -95,13 +95,7 @@ void UIKnob::onMouseDrag(int, int y, int, int dy, MouseState state) {
 }
 
 void UIKnob::onAnimate(double dt, double) {
-    // Exponentially towards the target, with a time constant of 1 / animationRate.
-    const float target = isDragged() ? 1.0F : 0.0F;
-    const auto k = static_cast<float>(std::exp(-dt * animationRate));
-    const float next = pushedAnimation_ * k + target * (1 - k);
-    if (std::abs(next - pushedAnimation_) <= kPushedChangeToRedraw) return;
-    pushedAnimation_ = next;
-    setDirtyWhole();
+    if (approach(pushedAnimation_, isDragged() ? 1.0F : 0.0F, dt, animationRate)) setDirtyWhole();
 }
 
 void UIKnob::onDrawPBR(ImageRef<RGBA8> diffuseMap, ImageRef<L16> depthMap,

@@ -6,11 +6,10 @@
 
 #include "ravok/core/browse.h"
 #include "ravok/graphics/rounding.h"
+#include "ravok/pbrwidgets/approach.h"
 
 namespace ravok {
 namespace {
-
-constexpr float kHoverChangeToRedraw = 0.001F;
 
 /// x / 255 for x up to 255 * 255 * 2, as (x * 32897) >> 23.
 constexpr uint32_t divideBy255(uint32_t x) {
@@ -37,12 +36,8 @@ Click UILogo::onMouseClick(int, int, MouseButton, bool, MouseState) {
 }
 
 void UILogo::onAnimate(double dt, double) {
-    const double target = isDragged() || isMouseOver() ? 1 : 0;
-    const double k = 1 - std::exp(-hoverRate * dt);
-    const auto next = static_cast<float>(hoverLevel_ * (1 - k) + target * k);
-    if (std::abs(next - hoverLevel_) <= kHoverChangeToRedraw) return;
-    hoverLevel_ = next;
-    setDirtyWhole();
+    const float target = isDragged() || isMouseOver() ? 1.0F : 0.0F;
+    if (approach(hoverLevel_, target, dt, hoverRate)) setDirtyWhole();
 }
 
 void UILogo::onDrawPBR(ImageRef<RGBA8> diffuseMap, ImageRef<L16>, ImageRef<RGBA8>,

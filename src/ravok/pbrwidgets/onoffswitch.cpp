@@ -4,11 +4,11 @@
 
 #include "ravok/graphics/draw.h"
 #include "ravok/graphics/rounding.h"
+#include "ravok/pbrwidgets/approach.h"
 
 namespace ravok {
 namespace {
 
-constexpr float kAnimationChangeToRedraw = 0.001F;
 constexpr int kHoverGlow = 40;
 
 }  // namespace
@@ -36,12 +36,7 @@ void UIOnOffSwitch::onMouseExit() {
 }
 
 void UIOnOffSwitch::onAnimate(double dt, double) {
-    const float target = isOn() ? 1.0F : 0.0F;
-    const auto e = static_cast<float>(std::exp(-animationRate * dt));
-    const float next = animation_ * e + target * (1 - e);
-    if (std::abs(next - animation_) <= kAnimationChangeToRedraw) return;
-    animation_ = next;
-    setDirtyWhole();
+    if (approach(animation_, isOn() ? 1.0F : 0.0F, dt, animationRate)) setDirtyWhole();
 }
 
 RGBA8 UIOnOffSwitch::currentColor() const {

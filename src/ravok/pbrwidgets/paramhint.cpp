@@ -39,7 +39,7 @@ void UIParamHint::onAnimate(double dt, double) {
     const bool changed = changed_.exchange(false);
     if (changed) {
         timeSinceChange_ = 0;
-        paramString();
+        shownText_ = paramString();
     }
 
     const float target = timeSinceChange_ < displayDuration || editCount_.load() > 0 ? 1.0F : 0.0F;
@@ -96,8 +96,8 @@ void UIParamHint::onDrawBufferedPBR(ImageRef<RGBA8> diffuse, ImageRef<L16> depth
     const ImageRef<RGBA8> textArea = diffuse.crop(shown.intersection(diffuse.bounds()));
     const float x = static_cast<float>(shown.width()) - boxWidth / 2;
     const float y = static_cast<float>(shown.height()) - boxHeight / 2 + font_.xHeight(size) / 2;
-    fillText(textArea, font_, text_.view(), size, 0, mixColors(textColorLow, textColorHigh, t), x,
-             y, HorizontalAlignment::center, VerticalAlignment::baseline);
+    fillText(textArea, font_, shownText_, size, 0, mixColors(textColorLow, textColorHigh, t), x, y,
+             HorizontalAlignment::center, VerticalAlignment::baseline);
 
     const L8 opacity{static_cast<uint8_t>(truncateToInt(UINT8_MAX * b + 0.5F))};
     for (const ImageRef<L8> map : {diffuseOpacity, depthOpacity, materialOpacity})

@@ -63,6 +63,7 @@ private:
     float fadeLevel_ = 0;                ///< from 0, hidden, to 1, fully shown
     double timeSinceChange_ = std::numeric_limits<double>::infinity();
     ValueText text_;
+    std::string_view shownText_;  ///< what `paramString` gave at the last change
 };
 
 }  // namespace ravok

@@ -5,11 +5,11 @@
 
 #include "ravok/graphics/draw.h"
 #include "ravok/graphics/rounding.h"
+#include "ravok/pbrwidgets/approach.h"
 
 namespace ravok {
 namespace {
 
-constexpr float kPushedChangeToRedraw = 0.001F;
 constexpr int kHoverGlow = 50;  ///< added to the handle's alpha under the mouse
 
 // The heights of the handle's profiles, from its top edge down.
@@ -77,12 +77,7 @@ void UISlider::onMouseDrag(int, int y, int, int dy, MouseState state) {
 }
 
 void UISlider::onAnimate(double dt, double) {
-    const float target = isDragged() ? 1.0F : 0.0F;
-    const auto e = static_cast<float>(std::exp(-dt * animationRate));
-    const float next = pushed_ * e + target * (1 - e);
-    if (std::abs(next - pushed_) <= kPushedChangeToRedraw) return;
-    pushed_ = next;
-    setDirtyWhole();
+    if (approach(pushed_, isDragged() ? 1.0F : 0.0F, dt, animationRate)) setDirtyWhole();
 }
 
 void UISlider::onDrawBufferedPBR(ImageRef<RGBA8> diffuse, ImageRef<L16> depth,
