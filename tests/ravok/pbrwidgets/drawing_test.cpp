@@ -84,7 +84,9 @@ TEST_F(PBRWidgetTest, TheKnobsShapesRiseToTheirHeights) {
         knob.body.shape = shape;
         const Maps maps = drawAlone(knob, {&kWhole, 1});
         EXPECT_NEAR(maps.depth(49, 49).l, centre, 50) << static_cast<int>(shape);
-        if (below >= 0) EXPECT_NEAR(maps.depth(49, 68).l, below, 300) << static_cast<int>(shape);
+        if (below >= 0) {
+            EXPECT_NEAR(maps.depth(49, 68).l, below, 300) << static_cast<int>(shape);
+        }
         EXPECT_EQ(maps.depth(49, 99).l, 1000) << "outside the body";
     }
 }
