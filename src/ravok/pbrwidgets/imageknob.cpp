@@ -79,7 +79,7 @@ void UIImageKnob::reflow() {
     fillColor(3, material_);
 }
 
-void UIImageKnob::lazyResizeThreeTiles() {
+void UIImageKnob::lazyResizeBADAMA16() {
     const int32_t rw = truncateToInt(static_cast<float>(width()) * imageScale + 0.5F);
     const int32_t rh = truncateToInt(static_cast<float>(height()) * imageScale + 0.5F);
     if (rw == resizedWidth_ && rh == resizedHeight_) return;
@@ -107,7 +107,7 @@ void UIImageKnob::onStopDraw() {
 
 void UIImageKnob::drawKnob(ImageRef<RGBA8> diffuseMap, ImageRef<L16> depthMap,
                            ImageRef<RGBA8> materialMap, std::span<const Box> dirtyRects) {
-    if (!picture_.isLegacy()) lazyResizeThreeTiles();
+    if (!picture_.isLegacy()) lazyResizeBADAMA16();
     const auto angle = static_cast<float>(static_cast<long double>(getValueAngle()) +
                                           std::numbers::pi_v<long double> / 2);
     const Rotation turn{std::cos(angle), std::sin(angle), geometry().circle.centre};

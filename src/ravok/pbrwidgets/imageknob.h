@@ -67,7 +67,7 @@ protected:
                   std::span<const Box> dirtyRects) override;
 
     /// Scales the three-tile picture unless it already has the present size.
-    virtual void lazyResizeThreeTiles();
+    virtual void lazyResizeBADAMA16();
 
 private:
     /// Turns a point of the element into one of the picture.
