@@ -190,6 +190,16 @@ TEST_F(ParamHintTest, HostChangesShowNothingAndAHeldEditKeepsItShown) {
     EXPECT_EQ(dirtyFrames(30), run(0, 18));
 }
 
+TEST_F(ParamHintTest, ShowsTheValueAndAsMuchOfTheUnitAsFits) {
+    EXPECT_EQ(hint.paramString(), "1000.00 Hz");
+    const std::string unit(300, 'u');
+    auto longer =
+        support::TestClient::with(mallocNew<LinearFloatParameter>(0, "Far", unit, 0, 1, 1));
+    // Not in the editor, which outlives that parameter.
+    const auto far = mallocNew<UIParamHint>(editor->context(), longer->param<Parameter>(0), font);
+    EXPECT_EQ(far->paramString(), "1.00 " + unit.substr(0, 251));
+}
+
 TEST_F(ParamHintTest, TheBoxRisesAsTheFadeEnds) {
     edit(0.5);
     // Three quarters in: the box is 0.9 of the hint and half-way up; the plate is around it.
