@@ -6,54 +6,24 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "ravok/core/platform.h"
-#include "support/wait.h"
+#include "support/fake_openers.h"
 
 namespace ravok {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kOpener = kPlatform == Platform::macOS ? "open" : "xdg-open";
+const std::string kOpener = support::FakeOpeners::platformOpener();
 
-/// Puts openers on the search path that log their name and arguments, a line for each run, and
-/// then stay alive for as long as their log exists.
 class Browse : public testing::Test {
 protected:
-    Browse() {
-        fs::create_directories(folder);
-        for (const char* name : {"xdg-open", "open", "my-browser"}) {
-            std::ofstream(folder / name) << "#!/bin/sh\nlog=${0%/*}/log\n"
-                                         << R"(printf '%s\n' "${0##*/} $# $1" >>"$log")"
-                                         << "\nwhile [ -e \"$log\" ]; do /bin/sleep 0.05; done\n";
-            fs::permissions(folder / name, fs::perms::owner_all);
-        }
-        setenv("PATH", folder.c_str(), 1);
-        unsetenv("BROWSER");
-    }
-
-    ~Browse() override {
-        setenv("PATH", searchPath.c_str(), 1);
-        fs::remove_all(folder);
-    }
-
-    std::string awaitLog() const {
-        std::string log;
-        EXPECT_TRUE(support::waitUntil([&] {
-            std::ifstream file(folder / "log");
-            log.assign(std::istreambuf_iterator<char>(file), {});
-            return log.ends_with('\n');
-        }));
-        return log;
-    }
-
+    std::string awaitLog() const { return openers.awaitLog(); }
     static bool hasChildren() { return waitpid(-1, nullptr, WNOHANG) != -1; }
 
-    const std::string searchPath = std::getenv("PATH");
-    const fs::path folder = testing::TempDir() + "ravok-browse-" + std::to_string(getpid());
+    const support::FakeOpeners openers;
+    const fs::path& folder = openers.folder;
 };
 
 TEST_F(Browse, PassesTheWholeUrlAsOneArgumentAndDoesNotWait) {

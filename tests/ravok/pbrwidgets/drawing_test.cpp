@@ -1,0 +1,347 @@
+// What the widgets draw into the PBR maps, checked against their geometry.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "ravok/pbrwidgets/color_correction.h"
+#include "ravok/pbrwidgets/imageknob.h"
+#include "ravok/pbrwidgets/onoffswitch.h"
+#include "ravok/pbrwidgets/paramhint.h"
+#include "ravok/pbrwidgets/slider.h"
+#include "widget_test.h"
+
+namespace ravok {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr Box kWhole{0, 0, 320, 200};
+
+TEST_F(PBRWidgetTest, TheKnobsPointerTurnsClockwiseThroughTheTop) {
+    UIKnob& knob = place<UIKnob>({0, 0, 100, 100}, level);
+    knob.leds.count = 1;
+    knob.trail.visible = false;
+    // From the pointer LED's centre, 0.8 R from the knob's: R = 0.75 x 50, the knob at
+    // (49.5, 49.5).
+    for (const double value : {0.0, 0.5, 1.0}) {
+        level.setFromHost(value);
+        const Maps maps = drawAlone(knob, {&kWhole, 1});
+        double sumX = 0;
+        double sumY = 0;
+        double sum = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                // On the grey body, the LED is pink.
+                const bool onBody = std::hypot(x - 49.5, y - 49.5) < 36.5;
+                const int green = maps.diffuse(x, y).g;
+                const double pink = onBody && green < 200 ? 235 - green : 0;
+                sumX += pink * x;
+                sumY += pink * y;
+                sum += pink;
+            }
+        }
+        const double angle = -0.75 * kPi + 1.5 * kPi * value;
+        EXPECT_NEAR(sumX / sum, 49.5 + 30 * std::sin(angle), 0.5) << value;
+        EXPECT_NEAR(sumY / sum, 49.5 - 30 * std::cos(angle), 0.5) << value;
+    }
+}
+
+TEST_F(PBRWidgetTest, TheKnobsTrailIsLitFromItsBaseToTheValue) {
+    UIKnob& knob = place<UIKnob>({0, 0, 100, 100}, level);
+    // The trail runs 0.85 to 0.97 of 50 pixels from the centre: at 45.5 on the left and right.
+    const auto leftAndRight = [&] {
+        const Maps maps = drawAlone(knob, {&kWhole, 1}, {0, 0, 0, 0});
+        return std::pair{maps.diffuse(4, 49), maps.diffuse(95, 49)};
+    };
+    level.setFromHost(0.5);
+    EXPECT_EQ(leftAndRight(), std::pair(knob.trail.diffuseLit, knob.trail.diffuseUnlit));
+    level.setFromHost(1);
+    EXPECT_EQ(leftAndRight(), std::pair(knob.trail.diffuseLit, knob.trail.diffuseLit));
+
+    knob.baseAngle = 0;
+    knob.trail.useColourBelowBase = true;
+    level.setFromHost(0);
+    EXPECT_EQ(leftAndRight(), std::pair(knob.trail.diffuseBelowBase, knob.trail.diffuseUnlit));
+    level.setFromHost(1);
+    EXPECT_EQ(leftAndRight(), std::pair(knob.trail.diffuseUnlit, knob.trail.diffuseLit));
+}
+
+TEST_F(PBRWidgetTest, TheKnobsShapesRiseToTheirHeights) {
+    UIKnob& knob = place<UIKnob>({0, 0, 100, 100}, level);
+    knob.leds.count = 0;
+    // At (49, 68), 18.5 pixels below the centre: d² = 342.5 of R² = 1406.25.
+    const struct {
+        KnobShape shape;
+        int centre;
+        int below;  ///< or -1
+    } cases[] = {
+        {KnobShape::hollow, 38400, -1},  {KnobShape::cylinder, 65535, 65535},
+        {KnobShape::cone, 65535, 49815},  // by 1 - d² / R²
+        {KnobShape::dome, 65535, -1},    {KnobShape(7), 1000, 1000},
+    };
+    for (const auto& [shape, centre, below] : cases) {
+        knob.body.shape = shape;
+        const Maps maps = drawAlone(knob, {&kWhole, 1});
+        EXPECT_NEAR(maps.depth(49, 49).l, centre, 50) << static_cast<int>(shape);
+        if (below >= 0) {
+            EXPECT_NEAR(maps.depth(49, 68).l, below, 300) << static_cast<int>(shape);
+        }
+        EXPECT_EQ(maps.depth(49, 99).l, 1000) << "outside the body";
+    }
+}
+
+TEST_F(PBRWidgetTest, TheSlidersHandleHasTheHeightOfItsStyle) {
+    UISlider& slider = place<UISlider>({0, 0, 20, 100}, steps);
+    steps.setFromHost(0);
+    // The handle is 14 x 25 at the bottom, (3, 75) to (17, 100); the trail 4 wide, from x = 8.
+    const struct {
+        UISlider::HandleStyle style;
+        uint16_t top;
+        uint16_t middle;
+    } cases[] = {
+        {UISlider::HandleStyle::ridged, 15000, 51400},
+        {UISlider::HandleStyle::raised, 20000, 50000},
+        {UISlider::HandleStyle::sunken, 50000, 20000},
+        {UISlider::HandleStyle::flat, 50000, 50000},
+        {UISlider::HandleStyle(9), UIElement::kDefaultDepth.l, UIElement::kDefaultDepth.l},
+    };
+    for (const auto& [style, top, middle] : cases) {
+        slider.handle.style = style;
+        slider.setDirtyWhole();
+        const Maps maps = drawAlone(slider, {&kWhole, 1});
+        EXPECT_EQ(maps.depth(4, 75).l, top) << static_cast<int>(style);
+        EXPECT_NEAR(maps.depth(4, 87).l, middle, 1500) << static_cast<int>(style);
+        EXPECT_EQ(maps.depth(10, 40).l, 30000) << "the groove";
+        EXPECT_EQ(maps.depth(1, 40).l, 1000) << "beside the groove";
+    }
+}
+
+TEST_F(PBRWidgetTest, TheSwitchTiltsAndGlowsAsItTurnsOn) {
+    UIOnOffSwitch& button = place<UIOnOffSwitch>({0, 0, 40, 40}, mode);
+    // The rocker lies from (4, 4) to (36, 36); off, its top is high.
+    Maps maps = drawAlone(button, {&kWhole, 1});
+    EXPECT_EQ(maps.depth(20, 4).l, 30000);
+    EXPECT_LT(maps.depth(20, 35).l, 1000);
+    EXPECT_EQ(maps.depth(2, 20).l, 0) << "the base";
+    EXPECT_EQ(maps.diffuse(20, 20), button.offColor);
+    EXPECT_EQ(maps.material(20, 20), button.material);
+
+    mode.setFromHost(1);
+    for (int i = 0; i < 120; ++i) user.frame();
+    maps = drawAlone(button, {&kWhole, 1});
+    EXPECT_LT(maps.depth(20, 4).l, 1000);
+    EXPECT_GT(maps.depth(20, 35).l, 28000);
+    EXPECT_NEAR(maps.diffuse(20, 20).a, button.onColor.a, 3) << "it stops just short";
+    user.moveTo(20, 20);
+    maps = drawAlone(button, {&kWhole, 1});
+    EXPECT_NEAR(maps.diffuse(20, 20).a, button.onColor.a + 40, 3) << "under the mouse";
+
+    // Outside the rocker, only the base is written.
+    const Box edge{0, 0, 40, 3};
+    maps = drawAlone(button, {&edge, 1});
+    EXPECT_EQ(maps.depth(20, 1).l, 0);
+    EXPECT_EQ(maps.diffuse(20, 1), (RGBA8{10, 20, 30, 40}));
+    EXPECT_EQ(maps.material(20, 1), (RGBA8{50, 60, 70, 80}));
+}
+
+class ParamHintTest : public PBRWidgetTest {
+protected:
+    /// The frames, counted from 0, in which the hint asked to be redrawn.
+    std::vector<int> dirtyFrames(int count) {
+        std::vector<int> frames;
+        for (int i = 0; i < count; ++i) {
+            if (!user.frame().empty()) frames.push_back(i);
+        }
+        return frames;
+    }
+    void edit(double normalized, bool end = true) {
+        cutoff.beginParamEdit();
+        cutoff.setFromGUINormalized(normalized);
+        if (end) cutoff.endParamEdit();
+    }
+    static std::vector<int> run(int first, int length) {
+        std::vector<int> frames(length);
+        for (int i = 0; i < length; ++i) frames[i] = first + i;
+        return frames;
+    }
+
+    UIParamHint& hint = place<UIParamHint>({0, 0, 120, 40}, cutoff, font);
+};
+
+TEST_F(ParamHintTest, FadesInForAnEditStaysAndFadesOut) {
+    user.frame();
+    edit(0.25);
+    // 0.15 s in, shown until 0.85 s after the change, 0.3 s out: at 60 Hz, 9 and 18 frames.
+    std::vector<int> expected = run(0, 9);
+    const std::vector<int> fadeOut = run(51, 18);
+    expected.insert(expected.end(), fadeOut.begin(), fadeOut.end());
+    EXPECT_EQ(dirtyFrames(100), expected);
+}
+
+TEST_F(ParamHintTest, HostChangesShowNothingAndAHeldEditKeepsItShown) {
+    user.frame();
+    cutoff.setFromHost(0.1);
+    EXPECT_TRUE(dirtyFrames(10).empty());
+
+    edit(0.3, false);
+    EXPECT_EQ(dirtyFrames(200), run(0, 9));
+    cutoff.endParamEdit();
+    EXPECT_EQ(dirtyFrames(30), run(0, 18));
+}
+
+TEST_F(ParamHintTest, ShowsTheValueAndAsMuchOfTheUnitAsFits) {
+    EXPECT_EQ(hint.paramString(), "1000.00 Hz");
+    const std::string unit(300, 'u');
+    auto longer =
+        support::TestClient::with(mallocNew<LinearFloatParameter>(0, "Far", unit, 0, 1, 1));
+    // Not in the editor, which outlives that parameter.
+    const auto far = mallocNew<UIParamHint>(editor->context(), longer->param<Parameter>(0), font);
+    EXPECT_EQ(far->paramString(), "1.00 " + unit.substr(0, 251));
+}
+
+TEST_F(ParamHintTest, TheBoxRisesAsTheFadeEnds) {
+    edit(0.5);
+    // Three quarters in: the box is 0.9 of the hint and half-way up; the plate is around it.
+    user.tick(0.1125);
+    Maps maps = drawAlone(hint, {&kWhole, 1});
+    EXPECT_EQ(maps.depth(60, 20).l, 25000);
+    EXPECT_EQ(maps.depth(2, 38).l, 0);
+    EXPECT_EQ(maps.material(60, 20), hint.boxMaterial);
+    user.tick(0.1);
+    hint.setDirtyWhole();
+    maps = drawAlone(hint, {&kWhole, 1});
+    EXPECT_EQ(maps.depth(1, 1).l, 50000);
+    EXPECT_EQ(maps.depth(60, 20).l, 50000);
+    EXPECT_EQ(maps.diffuse(1, 1), hint.boxDiffuseHigh);
+}
+
+TEST_F(PBRWidgetTest, ColorCorrectionTablesFollowLiftGammaGainAndContrast) {
+    const auto smooth = [](double x) { return (3 - 2 * x) * x * x; };
+    const auto lift = static_cast<double>(0.2F);
+    const struct {
+        UIColorCorrection::Grade grade;
+        std::function<double(double)> curve;
+        double tolerance;
+    } cases[] = {
+        {{}, [](double x) { return x; }, 0},
+        {{.contrast = 1}, smooth, 0},
+        {{.contrast = 0.5F}, [&](double x) { return 0.5 * x + 0.5 * smooth(x); }, 0},
+        {{.gamma = 2}, [](double x) { return std::sqrt(x); }, 1},
+        {{.lift = 0.2F, .gain = 0.5F}, [&](double x) { return (lift * (1 - x) + x) * 0.5; }, 0},
+        {{.gain = 3}, [](double x) { return std::min(1.0, 3 * x); }, 0},
+    };
+    UIColorCorrection& grading = place<UIColorCorrection>({0, 0, 10, 10});
+    for (const auto& [grade, curve, tolerance] : cases) {
+        grading.setLiftGammaGainContrast(grade.lift, grade.gamma, grade.gain, grade.contrast);
+        for (int channel = 0; channel < 3; ++channel) {
+            for (int i = 0; i < 256; ++i) {
+                const double expected = std::floor(curve(i / 255.0) * 255 + 0.5);
+                ASSERT_NEAR(grading.table(channel)[i], expected, tolerance)
+                    << grade.lift << ' ' << grade.gamma << ' ' << grade.gain << ' '
+                    << grade.contrast << ": " << i;
+            }
+        }
+    }
+}
+
+TEST_F(PBRWidgetTest, ColorCorrectionRecoloursTheRawLayerAndLetsClicksThrough) {
+    UIKnob& knob = place<UIKnob>({0, 0, 40, 40}, level);
+    UIColorCorrection& grading = place<UIColorCorrection>({0, 0, 40, 40});
+    grading.setLiftGammaGainContrastRGB(
+        UIColorCorrection::Matrix{{{0, 1, 0.5F, 0}, {0, 1, 1, 0}, {1, 1, 1, 0}}});
+    UIColorCorrection twin(editor->context());
+    twin.setLiftGammaGainContrastRGB(0, 1, 0.5F, 0, 0, 1, 1, 0, 1, 1, 1, 0);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_TRUE(std::ranges::equal(twin.table(channel), grading.table(channel)));
+    }
+
+    OwnedImage<RGBA8> raw = support::filledImage<RGBA8>(40, 40, {200, 100, 50, 7});
+    const Box rect{0, 0, 40, 40};
+    grading.renderRaw(raw.toRef(), {&rect, 1});
+    EXPECT_EQ(raw(10, 10), (RGBA8{100, 100, 255, 7}));
+
+    EXPECT_TRUE(user.press(20, 20));
+    EXPECT_TRUE(knob.isDragged());
+}
+
+class ImageKnobTest : public PBRWidgetTest {
+protected:
+    /// Five random tiles of 100 x 100, whose coverage is whole.
+    static KnobImage fiveTiles(uint8_t coverage) {
+        OwnedImage<RGBA8> picture = support::randomImage<RGBA8>(500, 100, 3);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) picture(x, y).r = coverage;
+        }
+        return KnobImage(std::move(picture));
+    }
+
+    UIImageKnob& addKnob(const KnobImage& picture) {
+        UIImageKnob& knob = place<UIImageKnob>({0, 0, 100, 100}, level, picture);
+        knob.trail.visible = false;
+        return knob;
+    }
+};
+
+TEST_F(ImageKnobTest, TheFiveTilesTurnWithTheValue) {
+    const KnobImage picture = fiveTiles(255);
+    const ImageRef<const RGBA8> tiles = picture.fiveTiles();
+    UIImageKnob& knob = addKnob(picture);
+    // At 0.5 the knob points up and the tiles are upright. At 5/6 it points right: the tiles turn
+    // a quarter clockwise, so that row y of a tile shows in column 99 - y.
+    const struct {
+        double value;
+        int (*column)(int x, int y);
+        int (*row)(int x, int y);
+    } cases[] = {
+        {0.5, [](int x, int) { return x; }, [](int, int y) { return y; }},
+        {5.0 / 6, [](int, int y) { return y; }, [](int x, int) { return 99 - x; }},
+    };
+    for (const auto& [value, column, row] : cases) {
+        level.setFromHost(value);
+        const Maps maps = drawAlone(knob, {&kWhole, 1});
+        for (const auto& [x, y] : {std::pair{1, 1}, {50, 20}, {98, 97}, {30, 70}}) {
+            const int u = column(x, y);
+            const int v = row(x, y);
+            EXPECT_LE(support::distance(maps.diffuse(x, y), tiles(100 + u, v)), 1) << value;
+            EXPECT_LE(support::distance(maps.material(x, y), tiles(300 + u, v)), 1) << value;
+            const RGBA8 grey = tiles(200 + u, v);
+            EXPECT_NEAR(maps.depth(x, y).l, (grey.r + grey.g + grey.b) * 257 / 3.0, 300) << value;
+        }
+    }
+}
+
+TEST_F(ImageKnobTest, NoCoverageLeavesTheMapsAlone) {
+    const KnobImage picture = fiveTiles(0);
+    UIImageKnob& knob = addKnob(picture);
+    const Maps maps = drawAlone(knob, {&kWhole, 1});
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(maps.diffuse(x, y), (RGBA8{10, 20, 30, 40}));
+            ASSERT_EQ(maps.depth(x, y), L16{1000});
+            ASSERT_EQ(maps.material(x, y), (RGBA8{50, 60, 70, 80}));
+        }
+    }
+}
+
+TEST_F(ImageKnobTest, TheThreeTilesCoverByTheirAlpha) {
+    // Premultiplied tiles of 50 x 50, scaled to twice their size: opaque on top, empty below.
+    OwnedImage<RGBA16> tiles = support::filledImage<RGBA16>(150, 50, {});
+    tiles.toRef().crop({0, 0, 50, 25}).fillAll({200 * 257, 100 * 257, 50 * 257, 65535});
+    tiles.toRef().crop({50, 0, 100, 25}).fillAll({0, 40000, 0, 65535});
+    tiles.toRef().crop({100, 0, 150, 25}).fillAll({10 * 257, 250 * 257, 90 * 257, 65535});
+    const KnobImage picture(std::move(tiles));
+    UIImageKnob& knob = addKnob(picture);
+    knob.emissiveIdle = 70;
+    knob.imageScale = 0.5F;
+    const Maps maps = drawAlone(knob, {&kWhole, 1});
+    EXPECT_EQ(maps.diffuse(50, 20), (RGBA8{200, 100, 50, 70}));
+    EXPECT_EQ(maps.depth(50, 20), L16{40000});
+    EXPECT_EQ(maps.material(50, 20), (RGBA8{10, 250, 90, 0}));
+    EXPECT_EQ(maps.diffuse(50, 80), (RGBA8{10, 20, 30, 40}));
+    EXPECT_EQ(maps.depth(50, 80), L16{1000});
+    EXPECT_EQ(maps.material(50, 80), (RGBA8{50, 60, 70, 80}));
+}
+
+}  // namespace
+}  // namespace ravok
