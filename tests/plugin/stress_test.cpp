@@ -13,9 +13,8 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +28,7 @@
 #include "host/instance.h"
 #include "plugin/gui/layout.h"
 #include "plugin/parameter_index.h"
+#include "support/process.h"
 #include "support/wait.h"
 #include "support/x_server.h"
 
@@ -46,10 +46,11 @@ constexpr size_t kMaxSavedStates = 8;
 constexpr double kSampleRates[] = {22050, 44100, 48000, 88200, 96000, 192000};
 constexpr uint32_t kBlockSizes[] = {1, 2, 3, 64, 256, 512, 513, 1000, 4096};
 
-/// The audio threads and the dragged knobs change these. The main thread alone changes the others,
-/// so the test always knows what they must show.
+/// The audio threads and the dragged knobs change these, and a press meant for a knob can land on
+/// the mode switch while the editor changes its scale. The main thread alone changes the kept
+/// ones, so the test always knows what they must show.
 constexpr uint32_t kAutomated[] = {kInputGain, kCutoff, kResonance, kMix};
-constexpr uint32_t kKept[] = {kOversampling, kMode, kOutputGain};
+constexpr uint32_t kKept[] = {kOversampling, kOutputGain};
 constexpr ravok::Box kDraggedKnobs[] = {layout::kCutoffKnob, layout::kInputGainKnob,
                                         layout::kMixKnob};
 
@@ -69,19 +70,6 @@ bool keepsTheHostsMode() {
 unsigned long fromEnvironment(const char* name, unsigned long fallback) {
     const char* text = std::getenv(name);
     return text != nullptr ? std::stoul(text) : fallback;
-}
-
-size_t entriesIn(const char* folder) {
-    return std::distance(std::filesystem::directory_iterator(folder),
-                         std::filesystem::directory_iterator());
-}
-
-size_t threadCount() {
-    return entriesIn("/proc/self/task");
-}
-
-size_t descriptorCount() {
-    return entriesIn("/proc/self/fd");
 }
 
 template <class Item, size_t count>
@@ -241,6 +229,16 @@ host::Bytes damaged(host::Bytes state, Random& random) {
     return state;
 }
 
+/// How often the rarer things happened, so that a run shows what it tried.
+struct Tally {
+    int editorsOpened = 0;
+    int destroyedWithEditorOpen = 0;
+    int gesturesEnded = 0;
+    int damagedStatesRefused = 0;
+    int damagedStatesTaken = 0;
+    int reloads = 0;
+};
+
 class Abuse {
 public:
     explicit Abuse(Random::result_type seed) : random_(seed) {}
@@ -253,6 +251,8 @@ public:
     Abuse(const Abuse&) = delete;
     Abuse& operator=(const Abuse&) = delete;
 
+    const Tally& tally() const { return tally_; }
+
     /// One random step, then the checks that hold after any step.
     void step() {
         if (tracks_.empty()) {
@@ -262,23 +262,30 @@ public:
         Track& track = tracks_[random_() % tracks_.size()];
         switch (random_() % 16) {
             case 0:
-                if (tracks_.size() < kMaxInstances) addTrack();
+                if (tracks_.size() < kMaxInstances) {
+                    addTrack();
+                } else if (oneIn(4, random_)) {
+                    removeTrack(&track - tracks_.data(), oneIn(2, random_));
+                }
                 break;
-            case 1: removeTrack(&track - tracks_.data(), oneIn(2, random_)); break;
-            case 2: reactivate(track); break;
+            case 1:
+            case 2: oneIn(2, random_) ? reactivate(track) : dragKnob(track); break;
             case 3: saveState(track); break;
             case 4:
             case 5: loadGoodState(track); break;
             case 6:
             case 7: loadDamagedState(track); break;
-            case 8: openOrCloseEditor(track); break;
+            case 8:
+            case 15: openOrCloseEditor(track); break;
             case 9: resizeEditor(track); break;
             case 10: hideAndShowEditor(track); break;
             case 11:
             case 12: dragKnob(track); break;
-            case 13: releaseButton(); break;
-            case 14: oneIn(8, random_) ? reloadBinary() : loadFactoryPreset(track); break;
-            default: std::this_thread::sleep_for(std::chrono::milliseconds(random_() % 20));
+            case 13:
+                releaseButton();
+                std::this_thread::sleep_for(std::chrono::milliseconds(random_() % 10));
+                break;
+            default: oneIn(8, random_) ? reloadBinary() : loadFactoryPreset(track);
         }
         checkEveryTrack();
     }
@@ -304,6 +311,7 @@ private:
         Track& track = tracks_[index];
         if (track.window && withEditorOpen) {
             track.window->outliveInstance();
+            ++tally_.destroyedWithEditorOpen;
         } else {
             closeEditor(track);
         }
@@ -344,17 +352,27 @@ private:
     void loadDamagedState(Track& track) {
         if (saved_.empty()) return saveState(track);
         const host::Bytes bytes = damaged(saved_[random_() % saved_.size()].bytes, random_);
-        if (track.instance->loadState(bytes)) track.kept = keptBy(*track.instance);
+        if (track.instance->loadState(bytes)) {
+            track.kept = keptBy(*track.instance);
+            ++tally_.damagedStatesTaken;
+        } else {
+            ++tally_.damagedStatesRefused;
+        }
     }
 
     void loadFactoryPreset(Track& track) {
         EXPECT_TRUE(track.instance->loadPreset("0"));
-        track.kept = {"WARM_x4", "no", "0.0 dB"};
+        track.kept = {"WARM_x4", "0.0 dB"};
     }
 
+    /// An editor mostly stays open for a while, so that the user can use it.
     void openOrCloseEditor(Track& track) {
-        if (track.window) return closeEditor(track);
+        if (track.window) {
+            if (oneIn(3, random_)) closeEditor(track);
+            return;
+        }
         track.window = std::make_unique<host::EditorWindow>(*track.instance);
+        ++tally_.editorsOpened;
         track.isEditorShown = true;
         const int cell = static_cast<int>(&track - tracks_.data());
         const host::Size size = track.window->gui().size();
@@ -362,6 +380,12 @@ private:
                            ravok::Box::rectangle(cell % 2 * kCellWidth, cell / 2 * kCellHeight,
                                                  static_cast<int32_t>(size.width),
                                                  static_cast<int32_t>(size.height)));
+        // The editor opens with a notice over the knobs, which the user mostly clicks away once
+        // it shows.
+        if (oneIn(4, random_)) return;
+        EXPECT_TRUE(
+            support::waitUntil([&] { return !xHost_.childrenOf(windowOf(track)).empty(); }));
+        click(track, layout::kNotice);
     }
 
     /// Once the editor has gone, and the user has let go, every gesture that it began has ended.
@@ -398,25 +422,37 @@ private:
         if (!track.window) return;
         EXPECT_TRUE(track.window->gui().hide());
         track.isEditorShown = !oneIn(4, random_);
-        if (track.isEditorShown) EXPECT_TRUE(track.window->gui().show());
+        if (track.isEditorShown) {
+            EXPECT_TRUE(track.window->gui().show());
+        }
     }
 
     /// Presses on a knob and moves; the button may stay down until a later step.
     void dragKnob(Track& track) {
         if (!track.window) return;
-        const ravok::Box& knob = anyOf(kDraggedKnobs, random_);
-        const double scale = track.window->gui().size().width / static_cast<double>(layout::kWidth);
-        const auto x = static_cast<int>((knob.minX + knob.maxX) / 2 * scale);
-        const auto y = static_cast<int>((knob.minY + knob.maxY) / 2 * scale);
-        releaseButton();
-        xHost_.movePointer(windowOf(track), x, y);
-        xHost_.press();
-        isButtonDown_ = true;
+        const auto [x, y] = pressOn(track, anyOf(kDraggedKnobs, random_));
         for (int move = 0; move < 3; ++move) {
             xHost_.movePointer(windowOf(track), x, y + static_cast<int>(random_() % 200) - 100);
             track.window->poll();
         }
         if (oneIn(2, random_)) releaseButton();
+    }
+
+    void click(Track& track, const ravok::Box& box) {
+        pressOn(track, box);
+        releaseButton();
+    }
+
+    /// The middle of the box, at the editor's present scale.
+    std::pair<int, int> pressOn(Track& track, const ravok::Box& box) {
+        const double scale = track.window->gui().size().width / static_cast<double>(layout::kWidth);
+        const auto x = static_cast<int>((box.minX + box.maxX) / 2 * scale);
+        const auto y = static_cast<int>((box.minY + box.maxY) / 2 * scale);
+        releaseButton();
+        xHost_.movePointer(windowOf(track), x, y);
+        xHost_.press();
+        isButtonDown_ = true;
+        return {x, y};
     }
 
     void releaseButton() {
@@ -430,6 +466,7 @@ private:
         for (Track& track : tracks_) projects.push_back({track.instance->saveState(), track.kept});
         while (!tracks_.empty()) removeTrack(tracks_.size() - 1, oneIn(2, random_));
         module_.reset();
+        ++tally_.reloads;
         EXPECT_FALSE(host::Module::isLoaded(RAVOK_PLUGIN_FILE));
         module_.emplace(RAVOK_PLUGIN_FILE);
         for (const SavedState& project : projects) {
@@ -445,6 +482,7 @@ private:
                 EXPECT_EQ(++track.openGestures[edit.id], 1) << "parameter " << edit.id;
             } else if (edit.kind == host::Edit::end) {
                 EXPECT_EQ(--track.openGestures[edit.id], 0) << "parameter " << edit.id;
+                ++tally_.gesturesEnded;
             } else {
                 const Range range = track.ranges.at(edit.id);
                 EXPECT_TRUE(edit.newValue >= range.min && edit.newValue <= range.max) << edit;
@@ -470,6 +508,7 @@ private:
     }
 
     Random random_;
+    Tally tally_;
     support::XHost xHost_;
     std::optional<host::Module> module_{RAVOK_PLUGIN_FILE};
     std::vector<Track> tracks_;
@@ -483,24 +522,31 @@ TEST(Stress, TheBinaryOutlastsABusyWorkstation) {
         std::chrono::seconds(fromEnvironment("RAVOK_STRESS_SECONDS", kDefaultSeconds));
     SCOPED_TRACE("RAVOK_STRESS_SEED=" + std::to_string(seed));
     const support::XServer server;
-    const size_t threads = threadCount();
-    const size_t descriptors = descriptorCount();
+    std::thread([] {}).join();  // A sanitizer may start a thread of its own with the first one.
+    const size_t threads = support::threadCount();
+    const size_t descriptors = support::descriptorCount();
     std::fesetround(kHostRounding);
     {
         Abuse abuse(static_cast<Random::result_type>(seed));
         const auto end = std::chrono::steady_clock::now() + length;
-        for (long round = 0; std::chrono::steady_clock::now() < end; ++round) {
+        long round = 0;
+        for (; std::chrono::steady_clock::now() < end && !testing::Test::HasFailure(); ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             abuse.step();
-            if (testing::Test::HasFailure()) break;
         }
+        const Tally& tally = abuse.tally();
+        std::printf(
+            "%ld steps; %d editors opened, %d instances destroyed with theirs open, "
+            "%d gestures; %d damaged states refused and %d taken; %d reloads\n",
+            round, tally.editorsOpened, tally.destroyedWithEditorOpen, tally.gesturesEnded,
+            tally.damagedStatesRefused, tally.damagedStatesTaken, tally.reloads);
     }
     EXPECT_TRUE(keepsTheHostsMode());
     std::fesetround(FE_TONEAREST);
     EXPECT_FALSE(host::Module::isLoaded(RAVOK_PLUGIN_FILE));
-    EXPECT_TRUE(support::waitUntil([&] { return threadCount() == threads; }))
-        << threadCount() << " threads, " << threads << " before";
-    EXPECT_EQ(descriptorCount(), descriptors);
+    EXPECT_TRUE(support::waitUntil([&] { return support::threadCount() == threads; }))
+        << support::threadCount() << " threads, " << threads << " before";
+    EXPECT_EQ(support::descriptorCount(), descriptors);
 }
 
 }  // namespace
