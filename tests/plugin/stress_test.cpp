@@ -446,8 +446,8 @@ private:
     /// The middle of the box, at the editor's present scale.
     std::pair<int, int> pressOn(Track& track, const ravok::Box& box) {
         const double scale = track.window->gui().size().width / static_cast<double>(layout::kWidth);
-        const auto x = static_cast<int>((box.minX + box.maxX) / 2 * scale);
-        const auto y = static_cast<int>((box.minY + box.maxY) / 2 * scale);
+        const auto x = static_cast<int>((box.minX + box.maxX) * scale / 2);
+        const auto y = static_cast<int>((box.minY + box.maxY) * scale / 2);
         releaseButton();
         xHost_.movePointer(windowOf(track), x, y);
         xHost_.press();
