@@ -46,15 +46,15 @@ constexpr size_t kMaxSavedStates = 8;
 constexpr double kSampleRates[] = {22050, 44100, 48000, 88200, 96000, 192000};
 constexpr uint32_t kBlockSizes[] = {1, 2, 3, 64, 256, 512, 513, 1000, 4096};
 
-/// The audio threads and the dragged knobs change these, and a press meant for a knob can land on
-/// the mode switch while the editor changes its scale. The main thread alone changes the kept
-/// ones, so the test always knows what they must show.
+/// The audio threads and the dragged knobs change these. The main thread alone changes the others,
+/// so the test always knows what they must show.
 constexpr uint32_t kAutomated[] = {kInputGain, kCutoff, kResonance, kMix};
-constexpr uint32_t kKept[] = {kOversampling, kOutputGain};
+constexpr uint32_t kKept[] = {kOversampling, kMode, kOutputGain};
 constexpr ravok::Box kDraggedKnobs[] = {layout::kCutoffKnob, layout::kInputGainKnob,
                                         layout::kMixKnob};
 
-/// Each editor has a quarter of the screen, where the largest one fits.
+/// Each editor has a quarter of the screen of its own, where the largest one fits, so that no
+/// press meant for one lands on another.
 constexpr int kCellWidth = support::XServer::kWidth / 2;
 constexpr int kCellHeight = support::XServer::kHeight / 2;
 
@@ -197,6 +197,7 @@ struct Track {
     std::unique_ptr<host::Instance> instance;
     std::unique_ptr<AudioThread> audio;
     std::unique_ptr<host::EditorWindow> window;
+    int cell = 0;  ///< of the screen, while the window is open
     bool isEditorShown = false;
     std::map<uint32_t, Range> ranges;
     Texts kept;
@@ -362,7 +363,7 @@ private:
 
     void loadFactoryPreset(Track& track) {
         EXPECT_TRUE(track.instance->loadPreset("0"));
-        track.kept = {"WARM_x4", "0.0 dB"};
+        track.kept = {"WARM_x4", "no", "0.0 dB"};
     }
 
     /// An editor mostly stays open for a while, so that the user can use it.
@@ -371,21 +372,33 @@ private:
             if (oneIn(3, random_)) closeEditor(track);
             return;
         }
+        track.cell = freeCell();
         track.window = std::make_unique<host::EditorWindow>(*track.instance);
         ++tally_.editorsOpened;
         track.isEditorShown = true;
-        const int cell = static_cast<int>(&track - tracks_.data());
+
         const host::Size size = track.window->gui().size();
-        xHost_.placeWindow(windowOf(track),
-                           ravok::Box::rectangle(cell % 2 * kCellWidth, cell / 2 * kCellHeight,
-                                                 static_cast<int32_t>(size.width),
-                                                 static_cast<int32_t>(size.height)));
+        xHost_.placeWindow(
+            windowOf(track),
+            ravok::Box::rectangle(track.cell % 2 * kCellWidth, track.cell / 2 * kCellHeight,
+                                  static_cast<int32_t>(size.width),
+                                  static_cast<int32_t>(size.height)));
         // The editor opens with a notice over the knobs, which the user mostly clicks away once
         // it shows.
         if (oneIn(4, random_)) return;
         EXPECT_TRUE(
             support::waitUntil([&] { return !xHost_.childrenOf(windowOf(track)).empty(); }));
         click(track, layout::kNotice);
+    }
+
+    int freeCell() const {
+        for (int cell = 0;; ++cell) {
+            if (std::ranges::none_of(tracks_, [cell](const Track& track) {
+                    return track.window && track.cell == cell;
+                })) {
+                return cell;
+            }
+        }
     }
 
     /// Once the editor has gone, and the user has let go, every gesture that it began has ended.
@@ -407,15 +420,21 @@ private:
         std::uniform_int_distribution<uint32_t> width(100, kCellWidth);
         std::uniform_int_distribution<uint32_t> height(100, kCellHeight);
         const host::Size wanted{width(random_), height(random_)};
+        const std::optional<host::Size> fitting = track.window->gui().adjustSize(wanted);
         if (oneIn(2, random_)) {
             track.window->resize(wanted);
-        } else if (const std::optional<host::Size> fitting =
-                       track.window->gui().adjustSize(wanted)) {
+        } else if (fitting) {
             // A hidden editor has no window to resize.
             const bool isResized = track.window->gui().setSize(*fitting);
             EXPECT_TRUE(isResized || !track.isEditorShown);
         }
-        track.window->poll();
+        // The editor takes the size when its window reports it; until then a press meant for one
+        // knob could land on another widget of the old layout.
+        if (!fitting || !track.isEditorShown) return;
+        EXPECT_TRUE(support::waitUntil([&] {
+            track.window->poll();
+            return track.window->gui().size() == *fitting;
+        }));
     }
 
     void hideAndShowEditor(Track& track) {
