@@ -96,20 +96,20 @@ std::map<uint32_t, Range> rangesOf(const host::Instance& instance) {
 
 /// Plays random blocks through an active instance on a thread of its own, with automation, in
 /// place or not, and checks every output sample and the thread's floating-point mode.
-class AudioThread {
+class RandomAudioThread {
 public:
-    AudioThread(host::Instance& instance, std::map<uint32_t, Range> ranges, uint32_t maxFrames,
-                Random::result_type seed)
+    RandomAudioThread(host::Instance& instance, std::map<uint32_t, Range> ranges,
+                      uint32_t maxFrames, Random::result_type seed)
         : ranges_(std::move(ranges)),
           thread_([this, &instance, maxFrames, seed] { play(instance, maxFrames, seed); }) {}
 
-    ~AudioThread() {
+    ~RandomAudioThread() {
         stopping_ = true;
         thread_.join();
     }
 
-    AudioThread(const AudioThread&) = delete;
-    AudioThread& operator=(const AudioThread&) = delete;
+    RandomAudioThread(const RandomAudioThread&) = delete;
+    RandomAudioThread& operator=(const RandomAudioThread&) = delete;
 
     /// Returns when a whole block has been processed that began after this call, or the thread
     /// has stopped at a fault.
@@ -195,7 +195,7 @@ private:
 /// One instance as the main thread keeps it, with what its kept parameters must show.
 struct Track {
     std::unique_ptr<host::Instance> instance;
-    std::unique_ptr<AudioThread> audio;
+    std::unique_ptr<RandomAudioThread> audio;
     std::unique_ptr<host::EditorWindow> window;
     int cell = 0;  ///< of the screen, while the window is open
     bool isEditorShown = false;
@@ -303,8 +303,8 @@ private:
     void start(Track& track) {
         const uint32_t maxFrames = anyOf(kBlockSizes, random_);
         ASSERT_TRUE(track.instance->activate(anyOf(kSampleRates, random_), maxFrames));
-        track.audio =
-            std::make_unique<AudioThread>(*track.instance, track.ranges, maxFrames, random_());
+        track.audio = std::make_unique<RandomAudioThread>(*track.instance, track.ranges, maxFrames,
+                                                          random_());
     }
 
     /// With `withEditorOpen`, as a host does that leaves the plug-in to close its own editor.
