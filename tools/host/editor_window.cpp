@@ -34,7 +34,7 @@ EditorWindow::EditorWindow(Instance& instance)
 
 EditorWindow::~EditorWindow() {
     gui_.reset();
-    instance_.services().onResizeRequest = [](Size) { return false; };
+    if (!outlivesInstance_) instance_.services().onResizeRequest = [](Size) { return false; };
 }
 
 bool EditorWindow::poll() {
@@ -59,6 +59,16 @@ bool EditorWindow::poll() {
     // A wish that has come meanwhile makes this size out of date.
     if (newSize && requestedSize_.load() == Size{}) fitEditorInto(*newSize);
     return true;
+}
+
+void EditorWindow::resize(Size size) {
+    XResizeWindow(display_.get(), window_, size.width, size.height);
+    XSync(display_.get(), False);
+}
+
+void EditorWindow::outliveInstance() {
+    gui_->forget();
+    outlivesInstance_ = true;
 }
 
 void EditorWindow::fitEditorInto(Size size) {

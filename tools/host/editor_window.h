@@ -28,6 +28,11 @@ public:
     /// Handles what has happened since the last call, without waiting. False once the user has
     /// asked to close the window.
     bool poll();
+    /// As the user drags the window's border; the editor follows at the next `poll`.
+    void resize(Size size);
+    /// Lets the instance die first, with its editor open. Afterwards only the destructor may be
+    /// called, and it closes just the window.
+    void outliveInstance();
 
 private:
     struct Disconnect {
@@ -42,6 +47,7 @@ private:
     unsigned long closeMessage_ = 0;
     std::atomic<Size> requestedSize_ = Size{};  ///< From the editor's thread; empty for none.
     std::optional<Gui> gui_;
+    bool outlivesInstance_ = false;
 };
 
 }  // namespace host

@@ -13,7 +13,9 @@ namespace host {
 class Gui {
 public:
     explicit Gui(const Instance& instance);
-    ~Gui() { gui_.destroy(plugin_); }
+    ~Gui() {
+        if (plugin_) gui_.destroy(plugin_);
+    }
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
@@ -29,6 +31,10 @@ public:
     bool canResize() const { return gui_.can_resize(plugin_); }
     clap_gui_resize_hints_t resizeHints() const;
     bool setScale(double scale) { return gui_.set_scale(plugin_, scale); }
+
+    /// From now on calls nothing, not even `destroy`: the instance is about to die with its
+    /// editor open, as some workstations let it.
+    void forget() { plugin_ = nullptr; }
 
 private:
     const clap_plugin_t* plugin_;

@@ -176,13 +176,13 @@ void CLAPClient::processAudio(const clap_process_t& block) {
     const auto frames = static_cast<int>(block.frames_count);
     const LegalIO channels = ports_.channels();
 
-    if (channels.numInputs > 0) inputs_.copyFrom(*block.audio_inputs, frames);
+    if (channels.numInputs > 0 && frames > 0) inputs_.copyFrom(*block.audio_inputs, frames);
     if (client_->info().sendsMIDI) client_->clearAccumulatedOutputMidiMessages();
     client_->processAudioFromHost(inputs_.first(channels.numInputs),
                                   outputs_.first(channels.numOutputs), frames,
                                   inputEvents_.timeInfo());
     inputEvents_.advanceTime(frames);
-    if (channels.numOutputs > 0) outputs_.copyTo(*block.audio_outputs, frames);
+    if (channels.numOutputs > 0 && frames > 0) outputs_.copyTo(*block.audio_outputs, frames);
 }
 
 void CLAPClient::flush(const clap_input_events_t* in, const clap_output_events_t* out) {

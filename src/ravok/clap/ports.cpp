@@ -86,17 +86,19 @@ int CLAPPorts::score(LegalIO candidate, Requests requests) const {
 }
 
 bool CLAPPorts::fit(const clap_process_t& block) const {
-    return sideFits(true, block.audio_inputs, block.audio_inputs_count) &&
-           sideFits(false, block.audio_outputs, block.audio_outputs_count);
+    const bool needsData = block.frames_count > 0;
+    return sideFits(true, block.audio_inputs, block.audio_inputs_count, needsData) &&
+           sideFits(false, block.audio_outputs, block.audio_outputs_count, needsData);
 }
 
-bool CLAPPorts::sideFits(bool isInput, const clap_audio_buffer_t* buffers, uint32_t count) const {
+bool CLAPPorts::sideFits(bool isInput, const clap_audio_buffer_t* buffers, uint32_t count,
+                         bool needsData) const {
     if (count != audioPortCount(isInput)) return false;
     if (count == 0) return true;
 
     const uint32_t channels = channelsOn(isInput, channels_);
     if (!buffers || buffers->channel_count != channels) return false;
-    if (channels == 0) return true;
+    if (channels == 0 || !needsData) return true;
     float* const* data = buffers->data32;
     return data && std::count(data, data + channels, nullptr) == 0;
 }

@@ -34,14 +34,16 @@ public:
     bool canApplyConfiguration(Requests requests) const { return bestMatch(requests).has_value(); }
     bool applyConfiguration(Requests requests);
 
-    /// Audio thread: whether the block has a 32-bit buffer for exactly each port's channels.
+    /// Audio thread: whether the block has a 32-bit buffer for exactly each port's channels. A
+    /// block without frames needs no buffers, only the right channel counts.
     bool fit(const clap_process_t& block) const;
 
 private:
     /// The first legal configuration that meets the most requests.
     std::optional<LegalIO> bestMatch(Requests requests) const;
     int score(LegalIO candidate, Requests requests) const;
-    bool sideFits(bool isInput, const clap_audio_buffer_t* buffers, uint32_t count) const;
+    bool sideFits(bool isInput, const clap_audio_buffer_t* buffers, uint32_t count,
+                  bool needsData) const;
 
     const Client& client_;
     LegalIO channels_;

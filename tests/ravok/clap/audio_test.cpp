@@ -63,15 +63,25 @@ TEST_F(Processing, RefusesAMalformedBlockButKeepsItsEvents) {
     EXPECT_EQ(client.subBlocks, SubBlocks{});
 }
 
-TEST_F(Processing, TakesABlockWithoutFramesOrEventLists) {
+TEST_F(Processing, TakesABlockWithoutFramesOrEventListsOrSamples) {
     ASSERT_TRUE(instance.activate());
     host::Audio audio = host::silence(1);
-    const auto strip = [](clap_process_t& block) {
-        block.frames_count = 0;
-        block.in_events = nullptr;
-        block.out_events = nullptr;
+    const std::function<void(clap_process_t&)> strips[] = {
+        [](clap_process_t& block) {
+            block.in_events = nullptr;
+            block.out_events = nullptr;
+        },
+        [](clap_process_t& block) { block.audio_outputs->data32 = nullptr; },
+        [](clap_process_t& block) { block.audio_inputs->data32[1] = nullptr; },
     };
-    EXPECT_EQ(instance.processBlock(audio, strip), CLAP_PROCESS_CONTINUE);
+    for (const auto& strip : strips) {
+        EXPECT_EQ(instance.processBlock(audio,
+                                        [&](clap_process_t& block) {
+                                            block.frames_count = 0;
+                                            strip(block);
+                                        }),
+                  CLAP_PROCESS_CONTINUE);
+    }
 }
 
 TEST_F(Processing, HasItsOwnFloatingPointModeAndRestoresTheHosts) {
