@@ -36,7 +36,6 @@ using ravok::RGBA8;
 /// The six sizes, each side `round(base side x scale)`.
 const std::vector<Size> kSizes = {{493, 448}, {569, 517}, {645, 586},
                                   {759, 689}, {949, 861}, {1139, 1034}};
-constexpr Size kBaseSize{layout::kWidth, layout::kHeight};
 
 /// What lies left of the meters: every control and its label, and nothing that the audio moves.
 constexpr Box kControls{0, 0, 490, layout::kHeight};
