@@ -346,7 +346,7 @@ TEST_F(HostedEditor, PlaysWithoutAllocatingWhileTheUserAndTheHostWork) {
         const float scale = static_cast<float>(size.width) / layout::kWidth;
         drag(static_cast<int>(centreX(layout::kMixKnob) * scale),
              static_cast<int>(centreY(layout::kMixKnob) * scale), 0, round % 2 ? 30 : -30);
-        EXPECT_TRUE(waitFor([&] { return editorSize() == size; }));
+        EXPECT_TRUE(waitFor([&] { return editorSize() == size; })) << "round " << round;
     }
     const long played = blocks;
     EXPECT_TRUE(waitFor([&] { return blocks > played + 10; }));
