@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,10 +32,20 @@ TEST(Binary, RunsNothingOfItsOwnWhenLoadedOrUnloaded) {
     EXPECT_EQ(imports.find("atexit"), std::string::npos) << "a static object has a destructor";
 }
 
+/// The scanner of Debian's qtractor package, or nothing.
+std::optional<std::filesystem::path> findOtherHost() {
+    for (const auto& folder : std::filesystem::directory_iterator("/usr/lib")) {
+        const std::filesystem::path scanner = folder.path() / "qtractor/qtractor_plugin_scan";
+        if (std::filesystem::exists(scanner)) return scanner;
+    }
+    return std::nullopt;
+}
+
 TEST(Binary, IsAcceptedByAnotherHost) {
-    const std::string listing = outputOf("echo CLAP:" + kQuotedPlugin +
-                                         " | QT_QPA_PLATFORM=offscreen"
-                                         " /usr/lib/*/qtractor/qtractor_plugin_scan");
+    const std::optional<std::filesystem::path> scanner = findOtherHost();
+    if (!scanner) GTEST_SKIP() << "qtractor is not installed";
+    const std::string listing = outputOf(
+        "echo CLAP:" + kQuotedPlugin + " | QT_QPA_PLATFORM=offscreen '" + scanner->string() + "'");
     // Audio, MIDI and parameter counts, each as inputs:outputs.
     EXPECT_TRUE(listing.starts_with("CLAP|Ravok-Filter-Free|2:2|0:0|8:0|")) << listing;
 }

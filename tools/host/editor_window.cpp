@@ -72,8 +72,8 @@ void EditorWindow::outliveInstance() {
 }
 
 void EditorWindow::fitEditorInto(Size size) {
-    const std::optional<Size> fitting = gui_->adjustSize(size);
-    if (fitting && *fitting != gui_->size()) gui_->setSize(*fitting);
+    // Even at the size that the editor reports: it may still be taking an earlier one.
+    if (const std::optional<Size> fitting = gui_->adjustSize(size)) gui_->setSize(*fitting);
 }
 
 }  // namespace host

@@ -74,7 +74,9 @@ GUISize GUIGraphics::getNearestValidSize(GUISize size) {
 }
 
 bool GUIGraphics::nativeWindowResize(GUISize size) {
-    return size == getGUISize() || uiContext_.resizeWindow(size);
+    // An open window is asked even for the present size: that can be out of date while the window
+    // has yet to report a size that it was given, which would otherwise win.
+    return uiContext_.resizeWindow(size) || size == getGUISize();
 }
 
 void GUIGraphics::recomputeDirtyAreas() {

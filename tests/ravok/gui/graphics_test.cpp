@@ -93,6 +93,14 @@ TEST_F(GraphicsTest, OnlyAWillingWindowTakesTheHostsSize) {
     EXPECT_EQ(editor->getGUISize(), (GUISize{81, 40}));
 }
 
+TEST_F(GraphicsTest, TheHostsLastSizeWinsOverOneTheWindowHasYetToReport) {
+    EditorDriver user(*editor, client);
+    EXPECT_TRUE(editor->nativeWindowResize({80, 40}));
+    EXPECT_TRUE(editor->nativeWindowResize({40, 20}));
+    user.draw();
+    EXPECT_EQ(editor->getGUISize(), (GUISize{40, 20}));
+}
+
 TEST_F(GraphicsTest, ReopensAtTheLastSizeAndDrawsEverything) {
     EditorDriver(*editor, client).resize({90, 40});
     EditorDriver(*editor, client).draw();

@@ -82,7 +82,8 @@ void UILEDBargraph::setValuesinDb(const std::array<float, kColumns>& dbValues) {
         columns_[i].value = ratio;
         if (ratio > columns_[i].peak) columns_[i].peak = ratio;
     }
-    setDirtyWhole();
+    // The raw layer covers the meter's PBR layer, so lighting it again would show nothing.
+    setDirtyWhole(UILayer::rawLayer);
 }
 
 float UILEDBargraph::levelToRatio(float dB) const {

@@ -1,0 +1,110 @@
+// The peak read-out: what it holds, when it formats, and how it fits its box.
+
+#include "plugin/gui/widgets/peak_label.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "support/editor_driver.h"
+#include "support/font.h"
+#include "support/images.h"
+#include "support/test_client.h"
+
+namespace plugin {
+namespace {
+
+using namespace ravok;
+
+constexpr float kTextSize = 22.0F;
+constexpr RGBA8 kInk{10, 10, 10, 255};
+
+/// One read-out alone in an open editor, already drawn once.
+struct ReadOut {
+    explicit ReadOut(const Box& box = {0, 0, 100, 40}) {
+        label.position(box);
+        user.draw();
+    }
+
+    /// Offers one block, as the audio thread does. True when the read-out asked to be redrawn,
+    /// which it does only when it has formatted a new text.
+    bool offer(const std::vector<float>& samples) {
+        label.sendPEAKbuffer(samples);
+        return !user.draw().empty();
+    }
+
+    OwnedImage<RGBA8> picture() { return support::copyOf(user.picture()); }
+
+    const Font font{support::fontBytes()};
+    Owned<support::TestClient> client = support::TestClient::with();
+    Owned<support::BlankEditor> editor =
+        GUIGraphics::create<support::BlankEditor>(GUISize{100, 40});
+    UIPEAKClickableLabel& label =
+        editor->emplaceChild<UIPEAKClickableLabel>("0.0", font, kInk, kTextSize);
+    support::EditorDriver user{*editor, *client};
+};
+
+TEST(PeakReadOut, HoldsTheLargestMagnitudeOfEitherSign) {
+    ReadOut negative;
+    negative.offer({0.1F, -0.75F, 0.2F});
+    ReadOut positive;
+    positive.offer({0.75F});
+    ReadOut lower;
+    lower.offer({0.5F, -0.25F});
+
+    EXPECT_EQ(support::differences(negative.picture().toRef(), positive.picture().toRef()), "");
+    EXPECT_NE(support::differences(lower.picture().toRef(), positive.picture().toRef()), "");
+}
+
+TEST(PeakReadOut, FormatsOnlyForTheFirstBlockAndANewMaximum) {
+    ReadOut readOut;
+    const struct {
+        std::vector<float> block;
+        bool formats;
+    } blocks[] = {
+        {{0.1F, 0.25F}, true},   // the first
+        {{0.1F}, false},         //
+        {{-0.25F}, true},        // reaches the maximum
+        {{0.5F, 0.3F}, true},    //
+        {{0.3F, -0.4F}, false},  //
+        {{NAN}, false},          // not a number
+        {{}, false},             //
+    };
+    for (const auto& [block, formats] : blocks) {
+        EXPECT_EQ(readOut.offer(block), formats) << block.size() << " samples";
+    }
+
+    // A double click forgets the maximum, so the next block is shown again however low.
+    readOut.user.click(50, 20);
+    readOut.user.pressAgain(50, 20);
+    readOut.user.release();
+    readOut.user.draw();
+    EXPECT_TRUE(readOut.offer({0.01F}));
+    EXPECT_FALSE(readOut.offer({0.005F}));
+}
+
+TEST(PeakReadOut, ShrinksATextThatWouldNotFitItsBox) {
+    // As the smallest editor size leaves it: far too small for the text size.
+    constexpr Box kBox{10, 10, 50, 22};
+    ReadOut readOut(kBox);
+    readOut.offer({1e-6F});  // "-120.00"
+    const OwnedImage<RGBA8> picture = readOut.picture();
+
+    const RGBA8 ground = readOut.editor->ground;
+    int inkedPixels = 0;
+    bool touchesTheEdge = false;
+    for (int y = kBox.minY; y < kBox.maxY; ++y) {
+        for (int x = kBox.minX; x < kBox.maxX; ++x) {
+            if (picture.toRef()(x, y) == ground) continue;
+            ++inkedPixels;
+            touchesTheEdge |=
+                x == kBox.minX || x == kBox.maxX - 1 || y == kBox.minY || y == kBox.maxY - 1;
+        }
+    }
+    EXPECT_GT(inkedPixels, 20);
+    EXPECT_FALSE(touchesTheEdge) << "the text is cut off";
+}
+
+}  // namespace
+}  // namespace plugin
