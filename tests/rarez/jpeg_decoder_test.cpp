@@ -326,6 +326,16 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         writeBlock(writer);
         return writer.end();
     };
+    // Three codes of one bit make no prefix code. Only a scan that follows such a table fails: a
+    // table defined again is whole again, and the file after its last scan is not decoded.
+    const auto withOverfullTable = [](uint8_t slot, bool isAfterScan) {
+        const Bytes overfull = join({{slot, 3}, Bytes(15, 0), {0, 1, 2}});
+        JpegWriter writer;
+        if (!isAfterScan) writer.segment(0xC4, overfull);
+        writer.quantization().huffman().frame(8, 8, {{1}}).scan({{1}}).dc(0).symbol(0);
+        if (isAfterScan) writer.segment(0xC4, overfull);
+        return writer.end();
+    };
     const Bytes tooWide = JpegWriter().quantization().huffman().frame(16385, 8, {{1}}).end();
     const Bytes noHeight = JpegWriter().quantization().huffman().frame(8, 0, {{1}}).end();
 
@@ -353,8 +363,9 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         {grayWith({0xFF, 0xDB, 0, 66, 0}), Status::quantizationTableTooLong},
         {grayWith({0xFF, 0xDB, 0, 67, 4}), Status::badQuantizationTable},
         {grayWith(join({{0xFF, 0xC4, 0, 21, 0x14, 1}, Bytes(15, 0), {0}})), Status::badHuffmanSlot},
-        {grayWith(join({{0xFF, 0xC4, 0, 22, 0x00, 3}, Bytes(15, 0), {0, 1, 2}})),
-         Status::badHuffmanCounts},
+        {withOverfullTable(1, false), Status::badHuffmanCounts},
+        {withOverfullTable(0, false), Status::good},
+        {withOverfullTable(0, true), Status::good},
         {grayWith({0xFF, 0xDD, 0, 5, 0, 1, 0}), Status::badRestartIntervalLength},
         {grayWith({0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F'}), Status::badSegmentLength},
         {grayWith({0xFF, 0xCC, 0, 4, 0, 0}), Status::arithmeticCoding},

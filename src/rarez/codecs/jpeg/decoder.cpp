@@ -129,6 +129,12 @@ jpeg_decoder::ScanStart jpeg_decoder::beginScan() {
             return ScanStart::failed;
         }
     }
+    for (int slot = 0; slot < kHuffmanSlots; ++slot) {
+        if (tables_.hasHuffman[slot] && !tables_.isPrefixCode[slot]) {
+            fail(Status::badHuffmanCounts);
+            return ScanStart::failed;
+        }
+    }
     for (const uint8_t c : scanComponents) {
         const int table = frame_.components[c].quantizationTable;
         if (table >= kQuantizationTables || !tables_.hasQuantization[table]) {

@@ -19,7 +19,7 @@ struct HuffmanDefinition {
 /// longer ones compare against the largest code of each length.
 class HuffmanTable {
 public:
-    /// False when the lengths overflow, so that they make no prefix code.
+    /// False, and the table unusable, when the lengths overflow and so make no prefix code.
     bool build(const HuffmanDefinition& definition);
 
     /// The next symbol. A code that the table does not hold decodes as 0 and takes 16 bits, so a

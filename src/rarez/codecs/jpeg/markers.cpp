@@ -121,7 +121,7 @@ bool MarkerReader::readHuffmanTables() {
         if (size > left) return fail(Status::badHuffmanLength);
         const int slot = (header & 0xF) + 4 * (header >> 4 & 1);
         if (slot >= kHuffmanSlots) return fail(Status::badHuffmanSlot);
-        if (!tables_.huffman[slot].build(definition)) return fail(Status::badHuffmanCounts);
+        tables_.isPrefixCode[slot] = tables_.huffman[slot].build(definition);
         tables_.hasHuffman[slot] = true;
         left -= size;
     }

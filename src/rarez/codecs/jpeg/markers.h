@@ -32,6 +32,9 @@ struct Tables {
     std::array<bool, kQuantizationTables> hasQuantization{};
     std::array<HuffmanTable, kHuffmanSlots> huffman;
     std::array<bool, kHuffmanSlots> hasHuffman{};
+    /// Whether the lengths of a defined table make a prefix code. A scan that follows a table
+    /// that does not fails, and the file's tail after its last scan may hold one.
+    std::array<bool, kHuffmanSlots> isPrefixCode{};
     int restartInterval = 0;  ///< in MCUs; 0 for none
     Density density;
 };
