@@ -72,7 +72,6 @@ struct Band {
     std::vector<bool> negative;
     int startCycle = 0;
     int plane = 0;  ///< the current bit plane, a
-    bool started = false;
     std::vector<size_t> insignificant, refinement, fresh;
 };
 
@@ -190,7 +189,6 @@ Bytes encodeSqzPlanes(const SqzSettings& s, std::vector<int16_t> planes) {
                     *std::max_element(band.magnitude.begin(), band.magnitude.end());
                 band.plane = std::bit_width(largest);
                 out.write(uint32_t(band.plane), 4);
-                band.started = true;
             }
             writeBitPlane(out, band);
             if (band.plane != 0) complete = false;

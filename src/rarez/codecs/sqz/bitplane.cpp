@@ -96,7 +96,6 @@ bool SQZ_decode_refinement_pass(SQZ_dwt_subband_t& subband, BitReader& bits) {
 
 int SQZ_decode_init_subband(SQZ_dwt_subband_t& subband, SQZ_scan_context_t& scan, ScanOrder order,
                             BitReader& bits) {
-    subband.started = true;
     const size_t count = size_t{subband.width} * subband.height;
     subband.entries = Buffer<ListEntry>::allocateZeroed(count);
     if (!subband.entries) return -1;

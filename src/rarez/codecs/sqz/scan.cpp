@@ -171,7 +171,6 @@ bool SQZ_scan_hilbert(SQZ_scan_context_t& scan) {
 }
 
 int SQZ_scan_init(SQZ_scan_context_t& scan, ScanOrder order, uint32_t width, uint32_t height) {
-    scan.order = order;
     scan.width = width;
     scan.height = height;
     scan.x = scan.y = 0;

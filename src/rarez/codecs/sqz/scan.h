@@ -38,13 +38,12 @@ struct SQZ_scan_context_t {
         uint32_t lineLeft;
     };
 
-    ScanOrder order = ScanOrder::raster;
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t x = 0;
     uint32_t y = 0;
     bool (*next)(SQZ_scan_context_t& scan) = nullptr;
-    // Only the state of `order` is in use.
+    // Only the state of the order that `next` walks is in use.
     Snake snake{};
     Morton morton{};
     Hilbert hilbert{};

@@ -30,7 +30,6 @@ struct SQZ_dwt_subband_t {
     uint32_t height = 0;
     size_t stride = 0;  ///< coefficients from one row of the subband to the next
     int startCycle = 0;
-    bool started = false;
     int bitPlanes = 0;     ///< N, read at set-up; -1 when the data ended before it
     int currentPlane = 0;  ///< a, counting down from N
 
