@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 
+#include "support/allocation_counter.h"
 #include "support/bit_writer.h"
 #include "support/pictures.h"
 #include "support/qoix_encoder.h"
@@ -322,6 +323,16 @@ TEST(QoixContainer, ChoosesTheCodecByDepthChannelsAndVersion) {
     }
     EXPECT_STREQ(loadPicture(support::qoixHeader({.width = 1, .height = 1})).errorMessage,
                  "Image decoding failed");
+
+    // A refused header asks the heap for nothing, however wide it says the picture is.
+    for (const uint8_t bitDepth : {8, 10}) {
+        const QoixHeader wide{.width = 1 << 20, .height = 1, .version = 3, .bitDepth = bitDepth};
+        const Bytes refusedFile = file(wide, Bytes(8));
+        const support::AllocationCounter allocations;
+        qoix::qoi_desc desc;
+        EXPECT_FALSE(qoix::qoix_lz4_decode(refusedFile, desc));
+        EXPECT_EQ(allocations.onThisThread(), 0) << int(bitDepth);
+    }
 }
 
 TEST(QoixContainer, KeepsTheHeadersFloatsAndConvertsPremultipliedColour) {

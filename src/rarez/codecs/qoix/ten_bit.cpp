@@ -168,8 +168,9 @@ void writeRow(const Sample* row, uint32_t width, int channels, uint16_t* out) {
 std::optional<DecodedPixels> qoi10b_decode(std::span<const uint8_t> file, qoi_desc& desc,
                                            int channels) {
     std::optional<DecodedPixels> pixels = startHeaderChannels(file, desc, kLimits, channels);
+    if (!pixels) return std::nullopt;
     auto rows = Buffer<Sample>::allocate(size_t{desc.width} * 2);
-    if (!pixels || !rows) return std::nullopt;
+    if (!rows) return std::nullopt;
 
     const bool median = desc.version >= kMedianVersion;
     TenBitDecoder decoder(file, desc.channels <= 2);
