@@ -96,5 +96,17 @@ TEST(FilterEngine, ReportsTheInputLevelAfterGainAndZeroForSilence) {
     EXPECT_EQ(level(), silence[0]);
 }
 
+TEST(FilterEngine, TakesANaNAmongZerosForSignal) {
+    FilterEngine engine;
+    engine.reset(48000, kFrames);
+    const FilterSettings dry{.ladder = {}, .mix = 0};
+    filtered(engine, tone(), dry);  // the dry signal alone from the next block on
+
+    const Block heard = filtered(engine, {Channel{0, 0, 0}, Channel{0, NAN, 0}}, dry);
+    EXPECT_TRUE(std::isnan(engine.inputLevel()[1]));
+    EXPECT_TRUE(std::isnan(heard[1][1]));
+    EXPECT_EQ(heard[0], (Channel{0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace plugin

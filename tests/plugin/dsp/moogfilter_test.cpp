@@ -31,6 +31,11 @@ TEST(SaturationTable, FollowsTanhInsideAndIsFlatOutside) {
         EXPECT_NEAR(result[0], std::tanh(1), 1e-6) << v;
         EXPECT_NEAR(result[1], expected, 1e-6) << v;
     }
+
+    // The table's points are computed in single precision, so the middle one is not quite 0.
+    const float middle = std::tanh(3000 * 0.001F - 3.0F);
+    ASSERT_GT(middle, 2e-7F);
+    EXPECT_EQ(saturate(Stereo{0, 0})[0], middle);
 }
 
 /// The gain of the linearised ladder, from its transfer function at the rate of its passes.
