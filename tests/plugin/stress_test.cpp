@@ -8,11 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cfenv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -28,6 +25,7 @@
 #include "host/instance.h"
 #include "plugin/gui/layout.h"
 #include "plugin/parameter_index.h"
+#include "random_audio_thread.h"
 #include "support/process.h"
 #include "support/wait.h"
 #include "support/x_server.h"
@@ -35,7 +33,6 @@
 namespace plugin {
 namespace {
 
-using Random = std::mt19937;
 using Texts = std::vector<std::string>;
 
 constexpr unsigned long kDefaultSeed = 1;
@@ -58,139 +55,10 @@ constexpr ravok::Box kDraggedKnobs[] = {layout::kCutoffKnob, layout::kInputGainK
 constexpr int kCellWidth = support::XServer::kWidth / 2;
 constexpr int kCellHeight = support::XServer::kHeight / 2;
 
-/// The host's own floating-point mode, which no plug-in call may change: rounding upward, and
-/// denormals kept.
-constexpr int kHostRounding = FE_UPWARD;
-
-bool keepsTheHostsMode() {
-    volatile float tiny = 1e-30F;
-    return std::fegetround() == kHostRounding && tiny * 1e-10F != 0;
-}
-
 unsigned long fromEnvironment(const char* name, unsigned long fallback) {
     const char* text = std::getenv(name);
     return text != nullptr ? std::stoul(text) : fallback;
 }
-
-template <class Item, size_t count>
-const Item& anyOf(const Item (&items)[count], Random& random) {
-    return items[random() % count];
-}
-
-bool oneIn(unsigned chances, Random& random) {
-    return random() % chances == 0;
-}
-
-struct Range {
-    double min;
-    double max;
-};
-
-std::map<uint32_t, Range> rangesOf(const host::Instance& instance) {
-    std::map<uint32_t, Range> ranges;
-    for (const clap_param_info_t& info : instance.parameters()) {
-        ranges[info.id] = {info.min_value, info.max_value};
-    }
-    return ranges;
-}
-
-/// Plays random blocks through an active instance on a thread of its own, with automation, in
-/// place or not, and checks every output sample and the thread's floating-point mode.
-class RandomAudioThread {
-public:
-    RandomAudioThread(host::Instance& instance, std::map<uint32_t, Range> ranges,
-                      uint32_t maxFrames, Random::result_type seed)
-        : ranges_(std::move(ranges)),
-          thread_([this, &instance, maxFrames, seed] { play(instance, maxFrames, seed); }) {}
-
-    ~RandomAudioThread() {
-        stopping_ = true;
-        thread_.join();
-    }
-
-    RandomAudioThread(const RandomAudioThread&) = delete;
-    RandomAudioThread& operator=(const RandomAudioThread&) = delete;
-
-    /// Returns when a whole block has been processed that began after this call, or the thread
-    /// has stopped at a fault.
-    void waitForBlock() const {
-        const long target = blocks_ + 2;
-        EXPECT_TRUE(support::waitUntil([&] { return blocks_ >= target || hasFailed_; }));
-    }
-
-private:
-    void play(host::Instance& instance, uint32_t maxFrames, Random::result_type seed) {
-        std::fesetround(kHostRounding);
-        Random random(seed);
-        host::Audio input;
-        host::Audio output;
-        while (!stopping_ && !hasFailed_) {
-            const uint32_t frames = oneIn(10, random) ? 0 : 1 + random() % maxFrames;
-            fill(input, frames, random);
-            automate(instance, frames, random);
-            const bool isInPlace = oneIn(2, random);
-            host::Audio& heard = isInPlace ? input : output;
-            if (!isInPlace) output = host::Audio(2, std::vector<float>(frames, NAN));
-            const int32_t status = instance.processBlock(input, [&](clap_process_t& block) {
-                if (!isInPlace) redirect(block, output);
-            });
-            check(status == CLAP_PROCESS_CONTINUE, "a block was refused");
-            check(keepsTheHostsMode(), "the floating-point mode changed in process");
-            check(std::ranges::all_of(heard,
-                                      [](const std::vector<float>& channel) {
-                                          return std::ranges::all_of(
-                                              channel, [](float x) { return std::isfinite(x); });
-                                      }),
-                  "an output sample is not finite");
-            ++blocks_;
-        }
-    }
-
-    /// Noise at a random level, from silence and denormals to far beyond full scale.
-    static void fill(host::Audio& audio, uint32_t frames, Random& random) {
-        constexpr float kLevels[] = {0, 1e-40F, 1e-3F, 0.5F, 1, 30};
-        std::uniform_real_distribution<float> sample(-1, 1);
-        const float level = anyOf(kLevels, random);
-        audio.assign(2, std::vector<float>(frames));
-        for (std::vector<float>& channel : audio) {
-            for (float& x : channel) x = level * sample(random);
-        }
-    }
-
-    void automate(host::Instance& instance, uint32_t frames, Random& random) const {
-        std::vector<uint32_t> times(random() % 5);
-        for (uint32_t& time : times) time = frames > 0 ? random() % frames : 0;
-        std::ranges::sort(times);
-        for (const uint32_t time : times) {
-            const uint32_t id = anyOf(kAutomated, random);
-            const Range range = ranges_.at(id);
-            const double value = std::uniform_real_distribution(range.min, range.max)(random);
-            instance.send(host::valueEvent(id, value, time));
-        }
-    }
-
-    /// The output goes to buffers of its own, which start as NaN.
-    void redirect(clap_process_t& block, host::Audio& output) {
-        for (size_t c = 0; c < output.size(); ++c) outputChannels_[c] = output[c].data();
-        outputBuffer_ = *block.audio_outputs;
-        outputBuffer_.data32 = outputChannels_.data();
-        block.audio_outputs = &outputBuffer_;
-    }
-
-    void check(bool isRight, const char* fault) {
-        if (isRight) return;
-        ADD_FAILURE() << fault;
-        hasFailed_ = true;
-    }
-
-    const std::map<uint32_t, Range> ranges_;
-    std::array<float*, 2> outputChannels_{};
-    clap_audio_buffer_t outputBuffer_{};
-    std::atomic<bool> stopping_ = false;
-    std::atomic<bool> hasFailed_ = false;
-    std::atomic<long> blocks_ = 0;
-    std::thread thread_;
-};
 
 /// One instance as the main thread keeps it, with what its kept parameters must show.
 struct Track {
@@ -303,8 +171,8 @@ private:
     void start(Track& track) {
         const uint32_t maxFrames = anyOf(kBlockSizes, random_);
         ASSERT_TRUE(track.instance->activate(anyOf(kSampleRates, random_), maxFrames));
-        track.audio = std::make_unique<RandomAudioThread>(*track.instance, track.ranges, maxFrames,
-                                                          random_());
+        track.audio = std::make_unique<RandomAudioThread>(*track.instance, track.ranges, kAutomated,
+                                                          maxFrames, random_());
     }
 
     /// With `withEditorOpen`, as a host does that leaves the plug-in to close its own editor.
