@@ -57,6 +57,14 @@ TEST_F(InputTest, TheAnswerToAClickDecidesTheFocus) {
     EXPECT_EQ(takeLog(), (Lines{"a click 0,0", "a focus", "a click 0,0", "c click 0,0",
                                 "b click 0,0", "a blur", "b focus", "b blur"}));
     EXPECT_EQ(context.focused(), nullptr);
+
+    // Asked directly, the context tells only of a change.
+    context.looseFocus();
+    context.setFocused(&a);
+    context.setFocused(&a);
+    context.setFocused(nullptr);
+    context.looseFocus();
+    EXPECT_EQ(takeLog(), (Lines{"a focus", "a blur"}));
 }
 
 TEST_F(InputTest, KeysGoToTheFocusAndThenThroughTheTreeInOrder) {
