@@ -147,6 +147,20 @@ TEST(Resize, LeavesNoGapsWithThePointFilter) {
     }
 }
 
+/// A region that lies mostly beyond the border reads mirrored pixels further into the picture than
+/// any of its own, and its rows climb back up the picture.
+TEST(Resize, ReflectsARegionThatHangsOverTheBorder) {
+    const Bytes input = ramp(16);
+    Bytes output(9);
+    RESAMPLER_RESIZE record =
+        describe(input, 4, output, 3, RESAMPLER_FILTER_POINT, RESAMPLER_EDGE_REFLECT);
+    record.input_left = record.input_top = -0.5;
+    record.input_right = record.input_bottom = 0.25;
+    ASSERT_TRUE(resampler_resize_extended(record));
+    // Pixels -2, -1 and 0 of each axis mirror onto 2, 1 and 0.
+    EXPECT_EQ(output, (Bytes{11, 10, 9, 7, 6, 5, 3, 2, 1}));
+}
+
 TEST(Resize, FadesIntoTheZeroEdgeAlikeOnBothAxes) {
     Bytes output(4);
     ASSERT_TRUE(run(describe({160}, 1, output, 2, RESAMPLER_FILTER_TRIANGLE, RESAMPLER_EDGE_ZERO)));
