@@ -43,9 +43,10 @@ TEST(Edges, MapIndicesBackIntoThePicture) {
     } cases[] = {
         {RESAMPLER_EDGE_CLAMP, -3, 0},   {RESAMPLER_EDGE_CLAMP, 7, 4},
         {RESAMPLER_EDGE_REFLECT, -1, 1}, {RESAMPLER_EDGE_REFLECT, -5, 4},
-        {RESAMPLER_EDGE_REFLECT, 5, 4},  {RESAMPLER_EDGE_REFLECT, 10, 0},
-        {RESAMPLER_EDGE_WRAP, -1, 4},    {RESAMPLER_EDGE_WRAP, -5, 0},
-        {RESAMPLER_EDGE_WRAP, 7, 2},     {RESAMPLER_EDGE_ZERO, 7, 0},
+        {RESAMPLER_EDGE_REFLECT, 5, 4},  {RESAMPLER_EDGE_REFLECT, 9, 0},
+        {RESAMPLER_EDGE_REFLECT, 10, 0}, {RESAMPLER_EDGE_WRAP, -1, 4},
+        {RESAMPLER_EDGE_WRAP, -5, 0},    {RESAMPLER_EDGE_WRAP, 7, 2},
+        {RESAMPLER_EDGE_ZERO, 7, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(resampler_apply_edge(c.edge, c.index, 5), c.expected)
@@ -77,6 +78,7 @@ TEST(HorizontalKernels, AddInTheirFixedOrder) {
                 std::fill(&weights[n * widest + n + 1], &weights[(n + 1) * widest], 0.0F);
                 for (int channel = 0; channel < channels; ++channel) {
                     std::vector<float> products;
+                    products.reserve(widest);
                     for (int i = 0; i < widest; ++i) {
                         products.push_back(weights[n * widest + i] *
                                            row[(n + i) * channels + channel]);
@@ -102,6 +104,7 @@ TEST(VerticalKernels, AddFromLeftToRight) {
             const std::vector<float> source = randomFloats(length, random);
             std::vector<std::vector<float>> rows(count, std::vector<float>(length, NAN));
             std::vector<float*> pointers;
+            pointers.reserve(count);
             for (std::vector<float>& row : rows) pointers.push_back(row.data());
             const std::vector<float> added = randomFloats(length, random);
             std::vector<float> sum(length, NAN);
