@@ -90,6 +90,7 @@ TEST(Resize, RefusesRecordsThatDescribeNothing) {
         Record record = describe(input, 2, output, 2);
         change(record);
         EXPECT_FALSE(resampler_resize_extended(record)) << "change " << &change - changes;
+        EXPECT_FALSE(record.keep_samplers) << "the build sets it only while it runs";
     }
 }
 
