@@ -100,7 +100,8 @@ TEST(LEDBargraph, ALevelLightsTheLEDsBelowItInTheColoursOfTheirBands) {
         {12, 0, kUnlit},
         {12, 1, kRed},
         {12, 11, kRed},
-        // At -45 dB F = 0.2611, where the linear ratio would be 0.2273 and leave LEDs 95 to 99 dark.
+        // At -45 dB F = 0.2611, where the linear ratio would be 0.2273 and leave LEDs 95 to 99
+        // dark.
         {-45, 93, kUnlit},
         {-45, 95, kWhite},
         {-45, 99, kWhite},
