@@ -158,6 +158,10 @@ TEST(LEDBargraph, ThePeakMarkerHoldsTheTopAndFallsSevenHundredthsOfTheScaleASeco
     const auto middleAt = [](float peak) {
         return kMargin + ((1 - peak) * 127 + 0.5F - 0.53F + 0.072F) * kPitch;
     };
+    Meter top;
+    top.feed(amplitude(12));
+    EXPECT_EQ(top.led(static_cast<int>(middleAt(1))), kMarker);
+
     Meter meter;
     meter.feed(amplitude(0));
     meter.feed(0);  // silence: the LEDs go dark, and the marker stays

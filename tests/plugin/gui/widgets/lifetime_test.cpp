@@ -6,8 +6,13 @@
 
 #include "plugin/gui/widgets/bar_level_label.h"
 #include "plugin/gui/widgets/horizontal_menus.h"
+#include "plugin/gui/widgets/label.h"
+#include "plugin/gui/widgets/led_bargraph.h"
 #include "plugin/gui/widgets/level_display.h"
 #include "plugin/gui/widgets/message_knob.h"
+#include "plugin/gui/widgets/notice_panel.h"
+#include "plugin/gui/widgets/param_label.h"
+#include "plugin/gui/widgets/peak_label.h"
 #include "plugin/gui/widgets/preset_menus.h"
 #include "plugin/gui/widgets/round_leds.h"
 #include "ravok/flatwidgets/flat_slider.h"
@@ -60,6 +65,20 @@ protected:
         made.push_back(mallocNew<UIBarLevelLabel>(context, level, font, RGBA8{0, 0, 0, 255}));
         made.push_back(mallocNew<UIFilmstripSlider>(context, level, strip.toRef(), 3,
                                                     UIFilmstripSlider::Orientation::horizontal));
+
+        // And those of the filter's editor.
+        auto meter = mallocNew<UILEDBargraph>(context, MeterRange{-60, 6},
+                                              UILEDBargraph::Bands{12, 24, 36, 128});
+        meter->sendLinearValueToUI(signal, 44100);
+        made.push_back(std::move(meter));
+        auto peak = mallocNew<UIPEAKClickableLabel>(context, "0.0", font, RGBA8{0, 0, 0, 255}, 22);
+        peak->sendPEAKbuffer(signal);
+        made.push_back(std::move(peak));
+        auto value = mallocNew<UIAdvParamLabel>(context, level);
+        value->font(font);
+        made.push_back(std::move(value));
+        made.push_back(mallocNew<label::UILabel>(context, "Version", font, RGBA8{}, 20));
+        made.push_back(mallocNew<UIClickable_NagScreen>(context, font, "Line\n\nLine\n"));
         return made;
     }
 
