@@ -1,6 +1,7 @@
 #include "plugin/gui/widgets/notice_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace plugin {
 namespace {
@@ -36,7 +37,25 @@ Click UIClickable_NagScreen::onMouseClick(int /*x*/, int /*y*/, MouseButton /*bu
 
 TextStyle UIClickable_NagScreen::fittedStyle() const {
     TextStyle style = style_;
-    style.size = std::min(style.size, height() / (kLineSpacing * lines_.size()));
+    std::optional<size_t> first;
+    size_t last = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].empty()) continue;
+        if (!first) first = i;
+        last = i;
+    }
+    if (!first) return style;
+
+    // Line i of n is centred on H/2 + s (1.2 (i - n/2) + 1), s being the text size, and reaches
+    // about s/2 above and below that. So the first and the last line with text stay inside when
+    // s (1.2 (n/2 - first) - 0.5) and s (1.2 (last - n/2) + 1.5) are at most H/2.
+    const float halfHeight = 0.5F * static_cast<float>(height());
+    const float middle = 0.5F * static_cast<float>(lines_.size());
+    const float reachUp = kLineSpacing * (middle - static_cast<float>(*first)) - 0.5F;
+    const float reachDown = kLineSpacing * (static_cast<float>(last) - middle) + 1.5F;
+    for (const float reach : {reachUp, reachDown}) {
+        if (reach > 0) style.size = std::min(style.size, halfHeight / reach);
+    }
     for (const std::string& line : lines_) style = style.fitted(line, {0, 0, width(), height()});
     return style;
 }
