@@ -14,7 +14,7 @@
 #include "host/editor_window.h"
 #include "host/player.h"
 #include "plugin/gui/layout.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "support/wait.h"
 #include "support/x_server.h"
 

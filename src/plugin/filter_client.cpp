@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "plugin/gui/filter_gui.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "ravok/client/params.h"
 
 namespace plugin {

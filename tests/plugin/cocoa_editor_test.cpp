@@ -7,7 +7,7 @@
 
 #include "editor_instance.h"
 #include "plugin/gui/layout.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "support/editor_driver.h"
 #include "support/images.h"
 

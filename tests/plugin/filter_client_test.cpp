@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "ravok/cpu/fp_control.h"
 #include "support/allocation_counter.h"
 #include "support/plain_filter.h"

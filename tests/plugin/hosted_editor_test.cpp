@@ -17,7 +17,7 @@
 #include "host/editor_window.h"
 #include "host/player.h"
 #include "plugin/gui/layout.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "support/allocation_counter.h"
 #include "support/images.h"
 #include "support/libpng_rival.h"

@@ -10,7 +10,7 @@
 #include "host/audio_thread.h"
 #include "host/instance.h"
 #include "host/presets.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "support/allocation_counter.h"
 #include "support/plain_filter.h"
 

@@ -24,7 +24,7 @@
 #include "host/editor_window.h"
 #include "host/instance.h"
 #include "plugin/gui/layout.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "random_audio_thread.h"
 #include "support/process.h"
 #include "support/wait.h"

@@ -10,7 +10,7 @@
 #include "artwork/lettering.h"
 #include "artwork/sections.h"
 #include "plugin/gui/layout.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "ravok/client/params.h"
 
 namespace artwork {

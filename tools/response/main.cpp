@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/instance.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "plugin/gui/layout.h"
 #include "plugin/gui/resources.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 
 namespace plugin {
 namespace {

@@ -22,7 +22,7 @@ namespace plugin {
 /// outlast its window.
 class RavokFilterGUI : public ravok::FlatBackgroundGUI {
 public:
-    /// `client` has the parameters of parameter_index.h.
+    /// `client` has the parameters of plugin/parameters/parameter_index.h.
     explicit RavokFilterGUI(const ravok::Client& client);
 
     void reflow() override;

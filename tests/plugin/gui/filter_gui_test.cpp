@@ -9,7 +9,7 @@
 
 #include "plugin/editor_instance.h"
 #include "plugin/gui/layout.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "support/editor_driver.h"
 
 namespace plugin {

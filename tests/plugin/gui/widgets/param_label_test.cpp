@@ -8,7 +8,7 @@
 #include <string>
 
 #include "plugin/filter_client.h"
-#include "plugin/parameter_index.h"
+#include "plugin/parameters/parameter_index.h"
 #include "support/editor_driver.h"
 #include "support/font.h"
 #include "support/images.h"
