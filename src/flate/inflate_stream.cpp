@@ -95,9 +95,15 @@ UncompressOutcome flate_uncompress(std::span<uint8_t> output, std::span<const ui
     if (const Result opened = stream.open(windowBits); opened != Result::ok) return {opened};
     stream.input = input;
     stream.output = output;
-    const Result result = flate_inflate(stream, Flush::finish,
-                                        skipAdler ? inflateFlagSkipAdler : inflateFlagComputeAdler);
-    return {result == Result::streamEnd ? Result::ok : result, stream.totalIn, stream.totalOut};
+    Result result = flate_inflate(stream, Flush::finish,
+                                  skipAdler ? inflateFlagSkipAdler : inflateFlagComputeAdler);
+    if (result == Result::streamEnd) result = Result::ok;
+    // The output ran out in the middle of the data, where a zlib stream still owes its trailer: if
+    // the input has run out too, the stream was cut short, and more room would not help. A raw
+    // stream may already hold its last codes among the bits read, so it gets the room.
+    const bool isCut = stream.input.empty() && stream.state[0].hasZlibHeader;
+    if (result == Result::bufferError && isCut) result = Result::dataError;
+    return {result, stream.totalIn, stream.totalOut};
 }
 
 }  // namespace flate

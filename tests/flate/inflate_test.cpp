@@ -166,6 +166,15 @@ TEST(Inflate, AsksForRoomEvenWhenAllInputIsRead) {
     EXPECT_EQ(uncompress(stream, 2, kRawStream).result, Result::ok);
 }
 
+TEST(Inflate, SeesThatAZlibStreamEndingAsTheOutputFillsIsCut) {
+    // A stored block of five bytes, cut after the three that fill the output: its trailer is
+    // missing whatever the room, so asking for more would be in vain.
+    const Bytes cut = {0x78, 0x01, 1, 5, 0, 0xFA, 0xFF, 'h', 'e', 'l'};
+    EXPECT_EQ(uncompress(cut, 3).result, Result::dataError);
+    EXPECT_EQ(uncompress(cut, 5).result, Result::dataError);
+    EXPECT_EQ(uncompress(support::join({cut, {'l', 'o'}}), 3).result, Result::bufferError);
+}
+
 TEST(InflateCore, ResumesInOneBufferAndChecksItsParameters) {
     const Bytes text = support::compressibleBytes(70000, 2);
     const Bytes stream = support::deflateAtOnce(text, deflateFlagsForLevel(2));
