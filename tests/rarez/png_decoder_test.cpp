@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "rarez/codecs/png/chunks.h"
+#include "rarez/codecs/png/reconstruct.h"
 #include "support/flate_drivers.h"
 #include "support/pictures.h"
 
@@ -78,6 +79,7 @@ TEST(PngDecoder, GivesTheTypeThatTheFlagsAskFor) {
     const Bytes wide = file({header(1, 1, {16, 2}), data({0, 1, 255, 2, 254, 3, 253})});
     const Bytes keyed = file({header(2, 1, {2, 0}), chunk("tRNS", {9, 2}), data({0, 0b1001'0000})});
     const Bytes beyondPalette = file({kPaletteHeader, kPalette, data({0, 5})});
+    const Bytes interlaced = file({header(1, 1, {8, 0, 0, 0, 1}), kData});  // its first pass alone
     const struct {
         Bytes file;
         int flags;
@@ -95,6 +97,7 @@ TEST(PngDecoder, GivesTheTypeThatTheFlagsAskFor) {
         {keyed, loadForceRgb | loadDropAlpha, rgb8, {170, 170, 170, 85, 85, 85}},
         {beyondPalette, kLoadRgba8, rgba8, {0, 0, 0, 0}},
         {beyondPalette, loadForceAlpha, rgba8, {0, 0, 0, 255}},
+        {interlaced, kLoadRgba8, rgba8, {1, 1, 1, 255}},
     };
     for (const auto& c : cases) {
         const Image image = loadPicture(c.file, c.flags);
@@ -180,6 +183,34 @@ TEST(PngDecoder, LimitsThePicturesSize) {
     EXPECT_FALSE(parses(16384, 16385));
     EXPECT_TRUE(parses(16777216, 1));
     EXPECT_FALSE(parses(16777217, 1));
+}
+
+TEST(PngDecoder, LimitsTheDecodedPixelsWithTheAlphaItAdds) {
+    // Width x height x channels x bytes of a sample must stay below 2^31.
+    const Bytes key = chunk("tRNS", {0, 0});
+    const struct {
+        Bytes start;
+        int requested;
+        bool fits;
+    } cases[] = {
+        {header(23171, 23171, {16, 0}), 0, true},
+        {join({header(23171, 23171, {16, 0}), key}), 0, false},
+        {join({header(23170, 23170, {16, 0}), key}), 0, true},
+        {header(23171, 23171, {16, 0}), 2, false},
+        {header(18000, 18000, {16, 2}), 3, true},
+        {header(18000, 18000, {16, 2}), 4, false},
+        {header(16384, 16384, {16, 6}), 0, false},
+        {header(16384, 16383, {16, 6}), 0, true},
+        {join({header(16384, 16384, {8, 3}), kPalette}), 4, true},
+    };
+    for (const auto& c : cases) {
+        const Bytes bytes = file({c.start, kData});
+        MemoryStream stream(bytes);
+        const std::optional<png::File> parsed = png::pngdec_parse(stream);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(png::fitsDecodingLimit(*parsed, c.requested), c.fits)
+            << parsed->header.width << " with " << c.requested;
+    }
 }
 
 TEST(PngDecoder, ReportsThePhysicalSize) {

@@ -11,11 +11,9 @@ namespace rarez {
 namespace png {
 namespace {
 
-constexpr size_t kMaxDecodedSize = INT32_MAX;
-
-std::optional<DecodedPixels> decodeSamples(File& file) {
+std::optional<DecodedPixels> decodeSamples(File& file, int requested) {
     const Header& header = file.header;
-    if (header.rowSize() * header.height > kMaxDecodedSize) return std::nullopt;
+    if (!fitsDecodingLimit(file, requested)) return std::nullopt;
     Buffer<uint8_t> inflated =
         pngdec_inflate(file.compressed.span(), inflatedSize(header), !file.isRawDeflate);
     file.compressed = {};
@@ -44,7 +42,7 @@ std::optional<DecodedPixels> pngdec_decode(IOStream& stream, int flags) {
     if (!file) return std::nullopt;
 
     const int requested = requestedChannels(flags);
-    std::optional<DecodedPixels> pixels = decodeSamples(*file);
+    std::optional<DecodedPixels> pixels = decodeSamples(*file, requested);
     if (pixels) pixels = resolveColours(std::move(*pixels), *file, requested);
     if (pixels && requested != 0) pixels = pngdec_convert_format(std::move(*pixels), requested);
     if (pixels) pixels = convertDepth(std::move(*pixels), componentFor(file->header, flags));

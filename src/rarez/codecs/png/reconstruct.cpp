@@ -11,6 +11,7 @@
 namespace rarez::png {
 namespace {
 
+constexpr size_t kMaxDecodedSize = INT32_MAX;
 constexpr size_t kSmallestRetry = size_t{32} << 10;
 constexpr size_t kLargestToDouble = size_t{512} << 20;
 
@@ -93,6 +94,16 @@ size_t inflatedSize(const Header& header) {
     size_t size = 0;
     for (const Pass& pass : passesOf(header)) size += pass.of(header).filteredSize();
     return size;
+}
+
+bool fitsDecodingLimit(const File& file, int requested) {
+    const Header& header = file.header;
+    const int channels = header.channels();
+    const bool asksForAlpha =
+        requested == channels + 1 && requested != 3 && header.colourType != ColourType::palette;
+    const int channelsProduced = channels + (file.colourKey || asksForAlpha ? 1 : 0);
+    const size_t sampleSize = header.depth == 16 ? 2 : 1;
+    return size_t{header.width} * header.height * channelsProduced * sampleSize <= kMaxDecodedSize;
 }
 
 Buffer<uint8_t> pngdec_inflate(std::span<const uint8_t> input, size_t guess, bool hasZlibHeader) {

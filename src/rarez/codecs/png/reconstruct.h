@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "rarez/codecs/png/chunks.h"
 #include "rarez/codecs/png/format.h"
 #include "rarez/loader.h"
 
@@ -12,6 +13,11 @@ namespace rarez::png {
 
 /// The number of bytes that the picture's compressed data must inflate to.
 size_t inflatedSize(const Header& header);
+
+/// Whether the pixels that reconstruction gives stay below 2 GiB. They have the file's channels,
+/// and one more for alpha where a colour key makes it or where `requested` is exactly one more than
+/// grey or RGB has.
+bool fitsDecodingLimit(const File& file, int requested);
 
 /// Inflates into `guess` bytes, and starts again with twice the room whenever that is too little.
 /// The trailer's checksum is not compared. Null on failure.
