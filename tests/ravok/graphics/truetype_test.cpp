@@ -237,7 +237,8 @@ TEST(TrueTypeRaster, SamplesLowGlyphsMoreFinely) {
     EXPECT_EQ(eightRows(2, 1).l, 5 * 25);
 }
 
-TEST(TrueTypeRaster, SurvivesAnyDamagedByteAndComponentsThatIncludeThemselves) {
+// It asserts nothing of its own: the address and undefined-behaviour sanitizers watch every read.
+TEST(TrueTypeRaster, DamagedBytesAndComponentsThatIncludeThemselvesPassTheSanitizers) {
     const FontData intact =
         SmallFont{.glyphs = {simpleGlyph({{{0, 0}, {0, 9, false}, {9, 9}}}),
                              compositeGlyph(words({0x22, 1, 0, 0x2A, 0, 1, 9000, 0x00, 0, 1}))}}
