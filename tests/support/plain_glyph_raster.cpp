@@ -22,15 +22,15 @@ struct Crossing {
 
 std::vector<PlacedEdge> placedEdges(const GlyphPolygons& polygons,
                                     const ravok::ttf_placement& placement, int scanlines) {
-    const auto place = [&](GlyphPoint2 p) {
-        return GlyphPoint2{p.x * placement.scaleX + placement.shiftX,
-                           (p.y * -placement.scaleY + placement.shiftY) * scanlines};
+    const auto place = [&](OutlinePoint p) {
+        return OutlinePoint{p.x * placement.scaleX + placement.shiftX,
+                            (p.y * -placement.scaleY + placement.shiftY) * scanlines};
     };
     std::vector<PlacedEdge> edges;
-    for (const std::vector<GlyphPoint2>& contour : polygons) {
-        GlyphPoint2 previous = place(contour.back());
-        for (const GlyphPoint2& point : contour) {
-            const GlyphPoint2 current = place(point);
+    for (const std::vector<OutlinePoint>& contour : polygons) {
+        OutlinePoint previous = place(contour.back());
+        for (const OutlinePoint& point : contour) {
+            const OutlinePoint current = place(point);
             if (previous.y < current.y) {
                 edges.push_back({previous.x, previous.y, current.x, current.y, +1});
             } else if (previous.y > current.y) {

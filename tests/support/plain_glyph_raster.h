@@ -11,15 +11,18 @@
 
 namespace support {
 
-struct GlyphPoint2 {
+struct OutlinePoint {
     float x;
     float y;
 };
 
 /// Closed contours in font units, y up.
-using GlyphPolygons = std::vector<std::vector<GlyphPoint2>>;
+using GlyphPolygons = std::vector<std::vector<OutlinePoint>>;
 
-/// The coverage of the pixels of `box` (x right, y down), by the non-zero rule.
+/// The coverage of the pixels of `box` (x right, y down), by the non-zero rule. A row is sampled
+/// on 15 scanlines when the box is under 8 rows high and on 5 otherwise, each worth 255 / that
+/// count; crossings are kept to 1/1024 pixel, and the pixels at a span's ends get the share that
+/// it covers of them, truncated.
 ravok::OwnedImage<ravok::L8> plainGlyphCoverage(const GlyphPolygons& polygons,
                                                 const ravok::ttf_placement& placement,
                                                 const ravok::Box& box);

@@ -181,8 +181,8 @@ std::optional<Box> unite(const std::optional<Box>& a, const Box& b) {
                std::max(a->maxY, b.maxY)};
 }
 
-/// The box around the points of a glyph, from the boxes stored with its simple glyphs, which hold
-/// their points, so that no point needs reading. Their corners go where their points would.
+/// The box around a glyph's points, without reading them: the box stored with a simple glyph holds
+/// its points, and a composite's is that of its components' boxes, each moved as its points are.
 class BoxReader {
 public:
     BoxReader(const ttf_fontinfo& info, uint32_t glyph) : info_(info) { box_ = readGlyph(glyph); }
@@ -214,8 +214,9 @@ private:
                 return std::nullopt;
             }
             moveByOffsets(transform, flags, first, second);
-            if (const std::optional<Box> part = readGlyph(glyph))
+            if (const std::optional<Box> part = readGlyph(glyph)) {
                 box = unite(box, moved(*part, transform));
+            }
         }
         return box;
     }
@@ -224,9 +225,10 @@ private:
     /// the moved corners.
     static Box moved(const Box& box, const Transform& transform) {
         std::optional<Box> corners;
-        for (const int16_t x : {box.minX, box.maxX}) {
-            for (const int16_t y : {box.minY, box.maxY}) {
-                const ControlPoint corner = transform({.x = x, .y = y});
+        for (const int32_t x : {box.minX, box.maxX}) {
+            for (const int32_t y : {box.minY, box.maxY}) {
+                const ControlPoint corner =
+                    transform({.x = static_cast<int16_t>(x), .y = static_cast<int16_t>(y)});
                 corners = unite(corners, {corner.x, corner.y, corner.x, corner.y});
             }
         }
