@@ -16,10 +16,16 @@ namespace {
 
 [[gnu::tls_model("initial-exec")]] thread_local size_t g_threadAllocations = 0;
 std::atomic<size_t> g_processAllocations = 0;
+[[gnu::tls_model("initial-exec")]] thread_local support::AllocatedBlock g_lastBlock{};
 
 void countAllocation() {
     ++g_threadAllocations;
     g_processAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* recordBlock(const volatile void* block, size_t size) {
+    g_lastBlock = {const_cast<const void*>(block), size};
+    return const_cast<void*>(block);
 }
 
 }  // namespace
@@ -29,8 +35,9 @@ extern "C" {
 
 #ifdef SANITIZER_OWNS_HEAP
 
-void __sanitizer_malloc_hook(const volatile void*, size_t) {
+void __sanitizer_malloc_hook(const volatile void* block, size_t size) {
     countAllocation();
+    recordBlock(block, size);
 }
 
 #else
@@ -43,22 +50,22 @@ void* __libc_memalign(size_t alignment, size_t size);
 
 void* malloc(size_t size) noexcept {
     countAllocation();
-    return __libc_malloc(size);
+    return recordBlock(__libc_malloc(size), size);
 }
 
 void* calloc(size_t count, size_t size) noexcept {
     countAllocation();
-    return __libc_calloc(count, size);
+    return recordBlock(__libc_calloc(count, size), count * size);
 }
 
 void* realloc(void* block, size_t size) noexcept {
     countAllocation();
-    return __libc_realloc(block, size);
+    return recordBlock(__libc_realloc(block, size), size);
 }
 
 void* aligned_alloc(size_t alignment, size_t size) noexcept {
     countAllocation();
-    return __libc_memalign(alignment, size);
+    return recordBlock(__libc_memalign(alignment, size), size);
 }
 
 int posix_memalign(void** block, size_t alignment, size_t size) noexcept {
@@ -81,6 +88,10 @@ size_t AllocationCounter::onThisThread() const {
 
 size_t AllocationCounter::onAllThreads() const {
     return g_processAllocations - processStart_;
+}
+
+AllocatedBlock lastAllocationOnThisThread() {
+    return g_lastBlock;
 }
 
 }  // namespace support

@@ -19,4 +19,12 @@ private:
     size_t processStart_;
 };
 
+struct AllocatedBlock {
+    const void* address;
+    size_t size;  ///< The bytes asked for.
+};
+
+/// What the last heap allocation of this thread returned.
+AllocatedBlock lastAllocationOnThisThread();
+
 }  // namespace support

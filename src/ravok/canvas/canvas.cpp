@@ -41,6 +41,11 @@ Vector2 tangent(Vector2 direction) {
 
 }  // namespace
 
+int32_t arcSegmentCount(float sweep) {
+    const float quarters = std::ceil((std::abs(sweep) - kSweepSlack) / kQuarterTurn);
+    return std::max(1, static_cast<int32_t>(quarters));
+}
+
 void Canvas::initialize(ImageRef<RGBA8> image) {
     image_ = image;
     paint_ = ColorBlit();
@@ -71,13 +76,12 @@ void Canvas::arc(float x, float y, float radius, float startAngle, float endAngl
     if (sweep == 0.0F || std::isnan(sweep)) return;
 
     // A cubic follows up to a quarter turn closely when its handles are 4/3 tan(angle / 4) radii.
-    const float segments =
-        std::max(1.0F, std::ceil((std::abs(sweep) - kSweepSlack) / kQuarterTurn));
-    const float segmentAngle = sweep / segments;
+    const int32_t segments = arcSegmentCount(sweep);
+    const float segmentAngle = sweep / static_cast<float>(segments);
     const float handle = std::tan(segmentAngle / 4.0F) * (4.0F / 3.0F) * radius;
     const Vector2 step = unitVector(segmentAngle);
 
-    for (int i = 0; i < static_cast<int>(segments); ++i) {
+    for (int32_t i = 0; i < segments; ++i) {
         const Vector2 to = rotate(from, step);
         const Vector2 start = centre + radius * from;
         const Vector2 end = centre + radius * to;

@@ -14,6 +14,9 @@
 namespace ravok {
 
 using FillRule = WindingRule;
+
+/// How many cubics an arc of `sweep` radians becomes: one for each quarter turn or part of one.
+int32_t arcSegmentCount(float sweep);
 using CompositeOperation = CompositeOp;
 
 /// Fills anti-aliased paths into an image. A widget keeps one for all its draws, which allocate

@@ -28,8 +28,8 @@ Paint CanvasGradient::toPaint(const Transform2D& userToTarget) {
     // Paints take a pixel's whole coordinates, but it should show the colour at its centre.
     const Vector2 base = origin - Vector2(0.5F, 0.5F);
     switch (shape_.kind) {
-        case Kind::linear: return LinearBlit{&gradient_, base, a * (length / dot(a, a))};
-        case Kind::elliptical: return EllipticalBlit{&gradient_, frameOf(base, a, b, length)};
+        case Kind::linear: return LinearBlit{{&gradient_}, base, a * (length / dot(a, a))};
+        case Kind::elliptical: return EllipticalBlit{{&gradient_}, frameOf(base, a, b, length)};
         case Kind::angular: return AngularBlit{&gradient_, frameOf(base, a, b, length)};
     }
     fatal("unknown kind of gradient");

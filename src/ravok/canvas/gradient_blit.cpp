@@ -54,7 +54,7 @@ U8x16 colorsAt(const AngularBlit& paint, int32_t x, int32_t y) {
     return lookUp(*paint.gradient, turns(u, v) * static_cast<float>(paint.gradient->lutLength()));
 }
 
-/// The linear and elliptical paints blend bytes as they are.
+/// Bytes as they are, for the linear and elliptical paints.
 struct ByteBlend {
     static constexpr uint16_t kAlphaScale = 256;
 
@@ -86,23 +86,21 @@ void blend(const Paint& paint, const Scanline& line, int32_t begin, int32_t end,
 
 }  // namespace
 
-void LinearBlit::paintSpan(const Scanline& line, int32_t begin, int32_t end,
-                           int32_t coverage) const {
-    if (coverage != 0) blend<ByteBlend>(*this, line, begin, end, spanWeights(coverage));
+template <class Paint>
+void ByteBlendedGradient<Paint>::paintSpan(const Scanline& line, int32_t begin, int32_t end,
+                                           int32_t coverage) const {
+    if (coverage == 0) return;
+    blend<ByteBlend>(static_cast<const Paint&>(*this), line, begin, end, spanWeights(coverage));
 }
 
-void LinearBlit::paintCell(const Scanline& line, int32_t x, I32x4 coverages) const {
-    blend<ByteBlend>(*this, line, x, x + kCellPixels, cellWeights(coverages));
+template <class Paint>
+void ByteBlendedGradient<Paint>::paintCell(const Scanline& line, int32_t x, I32x4 coverages) const {
+    blend<ByteBlend>(static_cast<const Paint&>(*this), line, x, x + kCellPixels,
+                     cellWeights(coverages));
 }
 
-void EllipticalBlit::paintSpan(const Scanline& line, int32_t begin, int32_t end,
-                               int32_t coverage) const {
-    if (coverage != 0) blend<ByteBlend>(*this, line, begin, end, spanWeights(coverage));
-}
-
-void EllipticalBlit::paintCell(const Scanline& line, int32_t x, I32x4 coverages) const {
-    blend<ByteBlend>(*this, line, x, x + kCellPixels, cellWeights(coverages));
-}
+template struct ByteBlendedGradient<LinearBlit>;
+template struct ByteBlendedGradient<EllipticalBlit>;
 
 void AngularBlit::paintSpan(const Scanline& line, int32_t begin, int32_t end,
                             int32_t coverage) const {

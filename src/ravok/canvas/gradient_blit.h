@@ -12,14 +12,22 @@
 
 namespace ravok {
 
-/// position = step . (pixel - base)
-struct LinearBlit {
+/// The linear and elliptical paints, which differ only in where a pixel falls in the table. Each
+/// pixel is weighted by coverage times its colour's alpha, and its bytes are blended as they are.
+/// That never quite reaches the colour (full coverage of an opaque entry gives 254 of 255), so a
+/// covered span is always blended: storing it would change what these paints draw.
+template <class Paint>
+struct ByteBlendedGradient {
     Gradient* gradient;
-    Vector2 base;
-    Vector2 step;
 
     void paintSpan(const Scanline& line, int32_t begin, int32_t end, int32_t coverage) const;
     void paintCell(const Scanline& line, int32_t x, simd::I32x4 coverages) const;
+};
+
+/// position = step . (pixel - base)
+struct LinearBlit : ByteBlendedGradient<LinearBlit> {
+    Vector2 base;
+    Vector2 step;
 };
 
 /// u = firstAxis . (pixel - centre), and v likewise along the second axis.
@@ -30,15 +38,14 @@ struct GradientFrame {
 };
 
 /// position = the length of (u, v)
-struct EllipticalBlit {
-    Gradient* gradient;
+struct EllipticalBlit : ByteBlendedGradient<EllipticalBlit> {
     GradientFrame frame;
-
-    void paintSpan(const Scanline& line, int32_t begin, int32_t end, int32_t coverage) const;
-    void paintCell(const Scanline& line, int32_t x, simd::I32x4 coverages) const;
 };
 
 /// position = the angle of (u, v): the whole table in one turn, from +u toward +v.
+///
+/// It blends in 16 bits, where full coverage of an opaque colour gives that colour exactly, so it
+/// stores such spans, and it skips spans too faint to move a component by one level.
 struct AngularBlit {
     Gradient* gradient;
     GradientFrame frame;

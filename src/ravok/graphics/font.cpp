@@ -18,6 +18,10 @@ ttf_fontinfo readFirstFont(std::span<const uint8_t> data) {
     return *info;
 }
 
+/// Taller than any window. A glyph's bitmap at this size still fits in memory, where an absurd size
+/// would ask for more than there is.
+constexpr float kMaxFontSizePx = 4096;
+
 /// A pen coordinate as a whole pixel and a shift of 0 to 8 eighths, which bounds the number of
 /// bitmaps that a glyph needs.
 struct PenPosition {
@@ -142,6 +146,7 @@ float Font::xHeight(float fontSizePx) const {
 void fillText(ImageRef<RGBA8> surface, const Font& font, std::string_view text, float fontSizePx,
               float letterSpacingPx, RGBA8 textColor, float positionX, float positionY,
               HorizontalAlignment horizontalAlignment, VerticalAlignment verticalAlignment) {
+    if (!(std::abs(fontSizePx) <= kMaxFontSizePx)) return;
     const Box area = font.measureText(text, fontSizePx, letterSpacingPx);
     const int32_t originX = floorToInt(positionX) - anchorOf(area, horizontalAlignment);
     const int32_t originY = floorToInt(positionY) - anchorOf(area, verticalAlignment);

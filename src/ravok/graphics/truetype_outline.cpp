@@ -1,6 +1,8 @@
 #include "ravok/graphics/truetype_outline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ravok/graphics/rounding.h"
 
@@ -96,6 +98,17 @@ Transform readMatrix(ttf_bytes& data, uint16_t flags) {
     return {};
 }
 
+void moveByOffsets(Transform& transform, uint16_t flags, int32_t dx, int32_t dy) {
+    const bool scaled = (flags & kScaledOffsets) != 0;
+    transform.dx = dx * (scaled ? std::hypot(transform.a, transform.b) : 1.0F);
+    transform.dy = dy * (scaled ? std::hypot(transform.c, transform.d) : 1.0F);
+}
+
+/// Far more than a real glyph has. It ends components that include each other.
+constexpr int32_t kMaxComponents = 128;
+
+constexpr size_t kGlyphHeaderSize = 10;
+
 /// Gathers the points of a glyph and, for a composite, those of its components.
 class PointReader {
 public:
@@ -104,13 +117,9 @@ public:
     std::span<const ControlPoint> points() const { return points_.span(); }
 
 private:
-    /// Far more than a real glyph has. It ends components that include each other.
-    static constexpr int32_t kMaxComponents = 128;
-
     void readGlyph(uint32_t glyph) {
-        constexpr size_t kHeaderSize = 10;
         ttf_bytes data = ttf_GetGlyphData(info_, glyph);
-        const int32_t numberOfContours = data.take(kHeaderSize).i16(0);
+        const int32_t numberOfContours = data.take(kGlyphHeaderSize).i16(0);
         if (numberOfContours > 0) readSimple(data, numberOfContours);
         if (numberOfContours < 0) readComposite(data);
     }
@@ -145,9 +154,7 @@ private:
             const size_t start = points_.size();
             readGlyph(glyph);
             if (flags & kArgumentsAreOffsets) {
-                const bool scaled = (flags & kScaledOffsets) != 0;
-                transform.dx = first * (scaled ? std::hypot(transform.a, transform.b) : 1.0F);
-                transform.dy = second * (scaled ? std::hypot(transform.c, transform.d) : 1.0F);
+                moveByOffsets(transform, flags, first, second);
             } else {
                 anchor(transform, start + second, glyphStart + first);
             }
@@ -166,6 +173,72 @@ private:
     const ttf_fontinfo& info_;
     Vec<ControlPoint> points_;
     int32_t components_ = 0;
+};
+
+std::optional<Box> unite(const std::optional<Box>& a, const Box& b) {
+    if (!a) return b;
+    return Box{std::min(a->minX, b.minX), std::min(a->minY, b.minY), std::max(a->maxX, b.maxX),
+               std::max(a->maxY, b.maxY)};
+}
+
+/// The box around a glyph's points, without reading them: the box stored with a simple glyph holds
+/// its points, and a composite's is that of its components' boxes, each moved as its points are.
+class BoxReader {
+public:
+    BoxReader(const ttf_fontinfo& info, uint32_t glyph) : info_(info) { box_ = readGlyph(glyph); }
+
+    /// Nothing for a glyph without outline.
+    const std::optional<Box>& box() const { return box_; }
+    /// A component placed by point numbers can only be placed with its points.
+    bool needsPoints() const { return needsPoints_; }
+
+private:
+    std::optional<Box> readGlyph(uint32_t glyph) {
+        ttf_bytes data = ttf_GetGlyphData(info_, glyph);
+        const int32_t numberOfContours = data.take(kGlyphHeaderSize).i16(0);
+        if (numberOfContours < 0) return readComposite(data);
+        return numberOfContours > 0 ? ttf_GetGlyphBox(info_, glyph) : std::nullopt;
+    }
+
+    std::optional<Box> readComposite(ttf_bytes data) {
+        std::optional<Box> box;
+        uint16_t flags = kMoreComponents;
+        while ((flags & kMoreComponents) && ++components_ <= kMaxComponents) {
+            flags = data.takeU16();
+            const uint16_t glyph = data.takeU16();
+            const int32_t first = readArgument(data, flags);
+            const int32_t second = readArgument(data, flags);
+            Transform transform = readMatrix(data, flags);
+            if (!(flags & kArgumentsAreOffsets)) {
+                needsPoints_ = true;
+                return std::nullopt;
+            }
+            moveByOffsets(transform, flags, first, second);
+            if (const std::optional<Box> part = readGlyph(glyph)) {
+                box = unite(box, moved(*part, transform));
+            }
+        }
+        return box;
+    }
+
+    /// Each coordinate of a moved point depends on x and y monotonically, and so its box is that of
+    /// the moved corners.
+    static Box moved(const Box& box, const Transform& transform) {
+        std::optional<Box> corners;
+        for (const int32_t x : {box.minX, box.maxX}) {
+            for (const int32_t y : {box.minY, box.maxY}) {
+                const ControlPoint corner =
+                    transform({.x = static_cast<int16_t>(x), .y = static_cast<int16_t>(y)});
+                corners = unite(corners, {corner.x, corner.y, corner.x, corner.y});
+            }
+        }
+        return *corners;
+    }
+
+    const ttf_fontinfo& info_;
+    std::optional<Box> box_;
+    int32_t components_ = 0;
+    bool needsPoints_ = false;
 };
 
 /// The point on the curve that two neighbouring control points imply.
@@ -244,6 +317,18 @@ Vec<ttf_vertex> ttf_GetGlyphShape(const ttf_fontinfo& info, uint32_t glyph) {
         start = end;
     }
     return vertices;
+}
+
+std::optional<Box> ttf_GetGlyphOutlineBox(const ttf_fontinfo& info, uint32_t glyph) {
+    const BoxReader boxes(info, glyph);
+    if (!boxes.needsPoints()) return boxes.box();
+
+    const PointReader reader(info, glyph);
+    std::optional<Box> box;
+    for (const ControlPoint& point : reader.points()) {
+        box = unite(box, {point.x, point.y, point.x, point.y});
+    }
+    return box;
 }
 
 ttf_polygons ttf_FlattenCurves(std::span<const ttf_vertex> vertices, float flatness) {

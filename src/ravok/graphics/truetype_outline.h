@@ -3,6 +3,7 @@
 // A glyph's outline: as lines and quadratic curves, and flattened into polygons. In font units.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "ravok/core/vec.h"
@@ -32,6 +33,10 @@ struct ttf_polygons {
 
 /// Simple and composite glyphs alike. Empty for a glyph without outline.
 Vec<ttf_vertex> ttf_GetGlyphShape(const ttf_fontinfo& info, uint32_t glyph);
+
+/// The box around the points that the glyph is drawn from, in font units; nothing for a glyph
+/// without outline. Unlike the box stored with a composite, it cannot be stale.
+std::optional<Box> ttf_GetGlyphOutlineBox(const ttf_fontinfo& info, uint32_t glyph);
 
 /// No line strays further than `flatness` from the curve that it stands for.
 ttf_polygons ttf_FlattenCurves(std::span<const ttf_vertex> vertices, float flatness);

@@ -126,7 +126,7 @@ void ttf_rasterize(ttf_workspace& workspace, ImageRef<L8> bitmap, const Box& box
 
 Box ttf_GetGlyphBitmapBox(const ttf_fontinfo& info, uint32_t glyph,
                           const ttf_placement& placement) {
-    const std::optional<Box> box = ttf_GetGlyphBox(info, glyph);
+    const std::optional<Box> box = ttf_GetGlyphOutlineBox(info, glyph);
     if (!box) return {};
     return {floorToInt(box->minX * placement.scaleX + placement.shiftX),
             floorToInt(-box->maxY * placement.scaleY + placement.shiftY),

@@ -87,6 +87,24 @@ TEST_F(CanvasTest, ArcsSweepInTheirDirectionAndAtMostOnce) {
     }
 }
 
+// A hundredth of a radian past whole quarter turns, which rounding may add, needs no more cubics.
+TEST(Canvas, CutsAnArcIntoQuarterTurnsAtMost) {
+    const struct {
+        float sweep;
+        int32_t segments;
+    } cases[] = {
+        {0.001F, 1},            // (0.001 - 0.01) / (pi / 2) rounds up to 0, and 1 is the least
+        {kPi / 2, 1},           // 0.9936
+        {kPi / 2 + 0.009F, 1},  // 0.99936
+        {kPi / 2 + 0.011F, 2},  // 1.00064
+        {kPi, 2},               // 1.9936
+        {-1.5F * kPi, 3},       // 2.9936
+        {4.8F, 4},              // 3.0494
+        {2 * kPi, 4},           // 3.9936
+    };
+    for (const auto& c : cases) EXPECT_EQ(arcSegmentCount(c.sweep), c.segments) << c.sweep;
+}
+
 TEST_F(CanvasTest, NestedShapesFollowTheFillRule) {
     for (const int rule : {0, 1, 5}) {
         clear();

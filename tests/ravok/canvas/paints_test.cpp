@@ -105,8 +105,8 @@ TEST(GradientBlit, WeighsByCoverageAndByTheEntrysAlpha) {
     for (const auto& c : cases) {
         Gradient gradient;
         gradient.addStop(0, c.entry);
-        EXPECT_EQ(paintRow(LinearBlit{&gradient, {}, {}}, kBlack, c.sum).inSpan.r, c.linear);
-        EXPECT_EQ(paintRow(EllipticalBlit{&gradient, {}}, kBlack, c.sum).inSpan.r, c.linear);
+        EXPECT_EQ(paintRow(LinearBlit{{&gradient}, {}, {}}, kBlack, c.sum).inSpan.r, c.linear);
+        EXPECT_EQ(paintRow(EllipticalBlit{{&gradient}, {}}, kBlack, c.sum).inSpan.r, c.linear);
         EXPECT_EQ(paintRow(AngularBlit{&gradient, {}}, kBlack, c.sum).inSpan.r, c.angular);
     }
 }

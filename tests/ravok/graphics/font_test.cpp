@@ -123,9 +123,10 @@ TEST_F(BlockFont, AlignsAndClipsTheText) {
     }
 }
 
+// Sizes whose glyphs would not fit in memory draw nothing rather than stop the process.
 TEST_F(BlockFont, DrawsNothingAtAnImpossibleSize) {
     OwnedImage<RGBA8> image = support::filledImage(20, 20, RGBA8{});
-    for (const float size : {0.0F, -100.0F, NAN}) {
+    for (const float size : {0.0F, -100.0F, NAN, INFINITY, -INFINITY, 1e30F, 1e6F}) {
         fillText(image.toRef(), font_, "ab", size, 0, kInk, 10, 10, kLeft, kBaseline);
     }
     EXPECT_EQ(support::differences(image.toRef(), support::filledImage(20, 20, RGBA8{}).toRef()),

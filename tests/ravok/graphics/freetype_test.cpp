@@ -1,10 +1,12 @@
 // Holds the reader and the rasteriser against FreeType, on every character of the editor's font.
 
 #include <freetype/ftbbox.h>
+#include <freetype/ftoutln.h>
 #include <freetype/tttables.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -103,6 +105,53 @@ struct CoverageError {
         }
     }
 };
+
+/// The pixels of a glyph's outline as FreeType reads it, composites resolved.
+Box inkBox(support::FreeTypeFont& font, uint32_t glyph, const ttf_placement& placement) {
+    FT_BBox units{};
+    FT_Outline_Get_CBox(&font.load(glyph)->outline, &units);
+    return {static_cast<int32_t>(std::floor(units.xMin * placement.scaleX + placement.shiftX)),
+            static_cast<int32_t>(std::floor(-units.yMax * placement.scaleY + placement.shiftY)),
+            static_cast<int32_t>(std::ceil(units.xMax * placement.scaleX + placement.shiftX)),
+            static_cast<int32_t>(std::ceil(-units.yMin * placement.scaleY + placement.shiftY))};
+}
+
+double inkOf(ImageRef<const L8> bitmap) {
+    double ink = 0;
+    for (int32_t y = 0; y < bitmap.h; ++y) {
+        for (const L8 pixel : bitmap.scanline(y)) ink += pixel.l;
+    }
+    return ink;
+}
+
+// The boxes stored with many composites are stale: their bitmaps must hold the outline whole.
+// Whole glyphs of ours come out a few per cent lighter than FreeType's exact areas; a clipped
+// one loses far more.
+TEST_F(FreeType, DrawsCompositeGlyphsWhole) {
+    const ttf_vmetrics metrics = ttf_GetFontVMetrics(info_);
+    const float scale = 48.0F / (metrics.ascent - metrics.descent);
+    ttf_workspace workspace;
+    int composites = 0;
+    for (const char32_t character : characters_) {
+        const uint32_t glyph = ttf_FindGlyphIndex(info_, character);
+        if (reference_.load(glyph, FT_LOAD_NO_RECURSE)->format != FT_GLYPH_FORMAT_COMPOSITE) {
+            continue;
+        }
+        ++composites;
+        const ttf_placement placement{scale, scale, glyph % 9 / 8.0F, glyph / 9 % 9 / 8.0F};
+        const Box box = ttf_GetGlyphBitmapBox(info_, glyph, placement);
+        const Box inked = inkBox(reference_, glyph, placement);
+        EXPECT_TRUE(box.contains(inked)) << "character " << uint32_t{character};
+
+        OwnedImage<L8> ours(box.width(), box.height());
+        OwnedImage<L8> theirs(inked.width(), inked.height());
+        ttf_MakeGlyphBitmapSubpixel(info_, workspace, ours.toRef(), glyph, placement);
+        reference_.render(theirs.toRef(), inked, glyph, placement);
+        const double ink = inkOf(ours.toRef()) / inkOf(theirs.toRef());
+        EXPECT_TRUE(ink > 0.94 && ink < 1.02) << "character " << uint32_t{character} << ": " << ink;
+    }
+    EXPECT_GT(composites, 60);
+}
 
 // FreeType computes exact areas. Our chords may cut 0.35 pixel off a curve and our scanlines may
 // miss an edge by 0.1, so one pixel can be off by nearly half, and small text is a little lighter.

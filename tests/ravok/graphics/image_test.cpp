@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "rarez/image.h"
+#include "support/allocation_counter.h"
 #include "support/images.h"
 
 namespace ravok {
@@ -53,6 +56,54 @@ TEST(OwnedImage, LaysOutBordersTrailingPixelsAndAlignedRows) {
     color.size(7, 0);
     EXPECT_EQ(color.toRef().pitch, 28);
     EXPECT_TRUE(color.bounds().empty());
+}
+
+/// Where the layout puts its first pixel, and how large a block it asks for.
+struct Layout {
+    const void* block;
+    ptrdiff_t firstPixel;  ///< From the start of the block, in bytes.
+    size_t allocation;
+};
+
+template <class Pixel>
+Layout layoutOf(int32_t width, int32_t height, int32_t border, int32_t alignment,
+                int32_t trailing) {
+    OwnedImage<Pixel> image;
+    image.size(width, height, border, alignment, trailing);
+    const support::AllocatedBlock block = support::lastAllocationOnThisThread();
+    return {block.address,
+            reinterpret_cast<const char*>(image.toRef().pixels) -
+                static_cast<const char*>(block.address),
+            block.size};
+}
+
+/// The distance from `address + offset` up to the next multiple of `alignment`, plus `offset`.
+ptrdiff_t alignedOffset(const void* address, ptrdiff_t offset, uintptr_t alignment) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address) + offset;
+    return offset + static_cast<ptrdiff_t>((alignment - start % alignment) % alignment);
+}
+
+// A row holds border + width + border + trailing pixels, its pitch rounded up to the alignment;
+// border rows lie above and below; an aligned layout asks for alignment - 1 bytes more, so that
+// its first pixel can move up to an aligned address.
+TEST(OwnedImage, AllocatesItsBordersAndAlignmentSlackExactly) {
+    // L16, 5 x 3, border 1, trailing 1: pitch (1 + 5 + 1 + 1) x 2 = 16; 5 rows of it = 80 bytes;
+    // the first pixel one row and one pixel in, at 16 + 2.
+    const Layout depth = layoutOf<L16>(5, 3, 1, 1, 1);
+    EXPECT_EQ(depth.allocation, 80U);
+    EXPECT_EQ(depth.firstPixel, 18);
+
+    // RGBA8, 10 x 2, no border, 16-byte rows, trailing 3: pitch (10 + 3) x 4 = 52, rounded up to
+    // 64; 2 rows = 128 bytes, and 15 of slack.
+    const Layout color = layoutOf<RGBA8>(10, 2, 0, 16, 3);
+    EXPECT_EQ(color.allocation, 143U);
+    EXPECT_EQ(color.firstPixel, alignedOffset(color.block, 0, 16));
+
+    // With a border of 1: pitch (1 + 10 + 1 + 3) x 4 = 60, rounded up to 64; 4 rows = 256 bytes
+    // and 15 of slack; the first pixel at the first 16-byte boundary from 64 + 4 bytes in.
+    const Layout bordered = layoutOf<RGBA8>(10, 2, 1, 16, 3);
+    EXPECT_EQ(bordered.allocation, 271U);
+    EXPECT_EQ(bordered.firstPixel, alignedOffset(bordered.block, 68, 16));
 }
 
 TEST(OwnedImage, ReplicatesOnlyTheBorderBesideAnArea) {

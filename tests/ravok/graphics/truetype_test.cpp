@@ -160,6 +160,17 @@ TEST(TrueTypeOutline, StartsAndClosesEveryContourOnTheCurve) {
     }
 }
 
+/// The box around the points of a shape made of moves and lines.
+Box boxOf(const Shape& shape) {
+    Box box{shape[0].x, shape[0].y, shape[0].x, shape[0].y};
+    for (const ttf_vertex& vertex : shape) {
+        box = {std::min<int32_t>(box.minX, vertex.x), std::min<int32_t>(box.minY, vertex.y),
+               std::max<int32_t>(box.maxX, vertex.x), std::max<int32_t>(box.maxY, vertex.y)};
+    }
+    return box;
+}
+
+// Each composite here has a stored box of zeros, which its outline box must not take.
 TEST(TrueTypeOutline, PlacesTheComponentsOfAComposite) {
     constexpr int kOne = 1 << 14;
     const auto stroke = [](int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
@@ -189,6 +200,7 @@ TEST(TrueTypeOutline, PlacesTheComponentsOfAComposite) {
         Shape expected = stroke(4, 8, 20, 40);
         for (const ttf_vertex& vertex : c.shape) expected.push_back(vertex);
         EXPECT_EQ(font.shape(3), expected) << c.name;
+        EXPECT_EQ(ttf_GetGlyphOutlineBox(font.info, 3), boxOf(expected)) << c.name;
     }
 }
 
@@ -225,7 +237,8 @@ TEST(TrueTypeRaster, SamplesLowGlyphsMoreFinely) {
     EXPECT_EQ(eightRows(2, 1).l, 5 * 25);
 }
 
-TEST(TrueTypeRaster, SurvivesAnyDamagedByteAndComponentsThatIncludeThemselves) {
+// It asserts nothing of its own: the address and undefined-behaviour sanitizers watch every read.
+TEST(TrueTypeRaster, DamagedBytesAndComponentsThatIncludeThemselvesPassTheSanitizers) {
     const FontData intact =
         SmallFont{.glyphs = {simpleGlyph({{{0, 0}, {0, 9, false}, {9, 9}}}),
                              compositeGlyph(words({0x22, 1, 0, 0x2A, 0, 1, 9000, 0x00, 0, 1}))}}
