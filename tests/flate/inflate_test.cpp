@@ -215,7 +215,7 @@ TEST(InflateStream, KeepsToTheRulesOfFlushing) {
     stream.output = std::span(output).subspan(5);
     EXPECT_EQ(flate_inflate(stream, Flush::finish), Result::streamEnd);
     EXPECT_EQ(output, bytesOf("abcabcabcabc"));
-    EXPECT_EQ(stream.adler, 0x1DE00499U);
+    EXPECT_EQ(stream.adler32, 0x1DE00499U);
 
     // Finishing on the first call gets one chance only.
     ASSERT_EQ(stream.open(kZlibStream), Result::ok);

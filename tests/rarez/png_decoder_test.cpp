@@ -206,7 +206,7 @@ TEST(PngDecoder, LimitsTheDecodedPixelsWithTheAlphaItAdds) {
     for (const auto& c : cases) {
         const Bytes bytes = file({c.start, kData});
         MemoryStream stream(bytes);
-        const std::optional<png::File> parsed = png::pngdec_parse(stream);
+        const std::optional<png::pngdec_state> parsed = png::pngdec_parse(stream);
         ASSERT_TRUE(parsed);
         EXPECT_EQ(png::fitsDecodingLimit(*parsed, c.requested), c.fits)
             << parsed->header.width << " with " << c.requested;

@@ -96,7 +96,7 @@ size_t inflatedSize(const Header& header) {
     return size;
 }
 
-bool fitsDecodingLimit(const File& file, int requested) {
+bool fitsDecodingLimit(const pngdec_state& file, int requested) {
     const Header& header = file.header;
     const int channels = header.channels();
     const bool asksForAlpha =

@@ -17,7 +17,7 @@ size_t inflatedSize(const Header& header);
 /// Whether the pixels that reconstruction gives stay below 2 GiB. They have the file's channels,
 /// and one more for alpha where a colour key makes it or where `requested` is exactly one more than
 /// grey or RGB has.
-bool fitsDecodingLimit(const File& file, int requested);
+bool fitsDecodingLimit(const pngdec_state& file, int requested);
 
 /// Inflates into `guess` bytes, and starts again with twice the room whenever that is too little.
 /// The trailer's checksum is not compared. Null on failure.
