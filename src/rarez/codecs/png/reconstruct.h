@@ -19,8 +19,11 @@ size_t inflatedSize(const Header& header);
 /// grey or RGB has.
 bool fitsDecodingLimit(const pngdec_state& file, int requested);
 
-/// Inflates into `guess` bytes, and starts again with twice the room whenever that is too little.
-/// The trailer's checksum is not compared. Null on failure.
+/// The room to inflate into after `capacity` bytes proved too little, or 0 to give up.
+size_t nextInflateCapacity(size_t capacity);
+
+/// Inflates into `guess` bytes, and starts again with more room whenever that is too little. The
+/// trailer's checksum is not compared. Null on failure.
 Buffer<uint8_t> pngdec_inflate(std::span<const uint8_t> input, size_t guess, bool hasZlibHeader);
 
 /// Undoes filtering, packing and interlacing. The pixels have the file's channels, as 8-bit or
