@@ -116,9 +116,10 @@ TEST(PngEncoder, FailsWithoutWriting) {
 TEST(PngEncoder, FailsCleanlyWhereverTheHeapRefuses) {
     Image wide = makePicture(rgb16, 30, 20, support::pixelsOf(support::photograph(30, 40)));
     ASSERT_TRUE(wide.convertTo(rgb16, layoutBottomUp));
-    const Image photograph = support::photograph(64, 64);
+    // Stored, it takes several blocks, and so several steps of growth for the compressed data.
+    const Image photograph = support::photograph(160, 120);
     for (const Image* image : {const_cast<const Image*>(&wide), &photograph}) {
-        for (const int flags : {0, 1 + 1, kSaveUnfiltered}) {
+        for (const int flags : {0, 0 + 1, kSaveUnfiltered}) {
             const Bytes expected = save(*image, flags);
             const size_t allocations = support::refuseEachAllocation([&](const auto& refusal) {
                 MemoryStream stream;
