@@ -9,24 +9,24 @@ namespace {
 
 void advanceOutput(flate_stream& stream, size_t count) {
     stream.output = stream.output.subspan(count);
-    stream.totalOut += count;
+    stream.totalOutputProduced += count;
 }
 
 /// Runs the core over the stream's input, and answers how many bytes it produced.
 size_t runCore(flate_stream& stream, std::span<uint8_t> output, size_t position, unsigned flags) {
-    InflateState& state = stream.state[0];
+    InflateState& state = stream.inflateState[0];
     const InflateProgress progress =
         state.core.inflate_decompress(stream.input, output, position, flags);
     stream.input = stream.input.subspan(progress.consumed);
-    stream.totalIn += progress.consumed;
-    stream.adler = state.core.adler32();
+    stream.totalInputConsumed += progress.consumed;
+    stream.adler32 = state.core.adler32();
     state.lastStatus = progress.status;
     return progress.produced;
 }
 
 Result inflateAtOnce(flate_stream& stream, unsigned flags) {
     advanceOutput(stream, runCore(stream, stream.output, 0, flags | inflateFlagWholeOutput));
-    InflateStatus& status = stream.state[0].lastStatus;
+    InflateStatus& status = stream.inflateState[0].lastStatus;
     if (isFailure(status)) return Result::dataError;
     if (status == InflateStatus::done) return Result::streamEnd;
     // The history went to the caller and not into the dictionary, so there is no going on.
@@ -35,7 +35,7 @@ Result inflateAtOnce(flate_stream& stream, unsigned flags) {
 }
 
 void deliverPending(flate_stream& stream) {
-    InflateState& state = stream.state[0];
+    InflateState& state = stream.inflateState[0];
     const size_t count = std::min(state.pending, stream.output.size());
     std::copy_n(&state.dictionary[state.readOffset], count, stream.output.data());
     advanceOutput(stream, count);
@@ -44,7 +44,7 @@ void deliverPending(flate_stream& stream) {
 }
 
 Result inflateThroughDictionary(flate_stream& stream, unsigned flags) {
-    InflateState& state = stream.state[0];
+    InflateState& state = stream.inflateState[0];
     const bool hadNothingToDo = stream.input.empty() && state.pending == 0;
     if (!state.isFinishing) flags |= inflateFlagMoreInput;
 
@@ -65,19 +65,19 @@ Result inflateThroughDictionary(flate_stream& stream, unsigned flags) {
 
 Result flate_stream::open(int windowBits) {
     if (windowBits != kZlibStream && windowBits != kRawStream) return Result::parameterError;
-    if (!state.resize(1)) return Result::outOfMemory;
-    new (state.data()) InflateState;
-    state[0].hasZlibHeader = windowBits == kZlibStream;
-    totalIn = totalOut = 0;
-    adler = kInitialAdler;
+    if (!inflateState.resize(1)) return Result::outOfMemory;
+    new (inflateState.data()) InflateState;
+    inflateState[0].hasZlibHeader = windowBits == kZlibStream;
+    totalInputConsumed = totalOutputProduced = 0;
+    adler32 = kInitialAdler;
     return Result::ok;
 }
 
 Result flate_inflate(flate_stream& stream, Flush flush, unsigned extraFlags) {
     const bool finishes = flush == Flush::finish;
     const bool isKnown = finishes || (flush >= Flush::none && flush <= Flush::sync);
-    if (!stream.state || !isKnown) return Result::streamError;
-    InflateState& state = stream.state[0];
+    if (!stream.inflateState || !isKnown) return Result::streamError;
+    InflateState& state = stream.inflateState[0];
     if (isFailure(state.lastStatus)) return Result::dataError;
     if (state.isFinishing && !finishes) return Result::streamError;
     state.isFinishing = finishes;
@@ -101,9 +101,9 @@ UncompressOutcome flate_uncompress(std::span<uint8_t> output, std::span<const ui
     // The output ran out in the middle of the data, where a zlib stream still owes its trailer: if
     // the input has run out too, the stream was cut short, and more room would not help. A raw
     // stream may already hold its last codes among the bits read, so it gets the room.
-    const bool isCut = stream.input.empty() && stream.state[0].hasZlibHeader;
+    const bool isCut = stream.input.empty() && stream.inflateState[0].hasZlibHeader;
     if (result == Result::bufferError && isCut) result = Result::dataError;
-    return {result, stream.totalIn, stream.totalOut};
+    return {result, stream.totalInputConsumed, stream.totalOutputProduced};
 }
 
 }  // namespace flate

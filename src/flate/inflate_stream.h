@@ -39,12 +39,12 @@ struct InflateState {
 /// Inflates into output pieces of any size. `flate_inflate` advances `input` and `output` past
 /// what it has used; the caller points them to new pieces as they run out.
 struct flate_stream {
-    std::span<const uint8_t> input;
-    std::span<uint8_t> output;
-    size_t totalIn = 0;
-    size_t totalOut = 0;
-    uint32_t adler = kInitialAdler;
-    Buffer<InflateState> state;
+    std::span<const uint8_t> input;  ///< the next input byte and those available after it
+    std::span<uint8_t> output;       ///< where the next byte goes, and the space available
+    size_t totalInputConsumed = 0;
+    size_t totalOutputProduced = 0;
+    uint32_t adler32 = kInitialAdler;  ///< of the output so far
+    Buffer<InflateState> inflateState;
 
     /// Prepares for a new stream.
     [[nodiscard]] Result open(int windowBits);

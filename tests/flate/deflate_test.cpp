@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "flate/huffman.h"
+#include "support/allocation_counter.h"
 #include "support/flate_drivers.h"
 
 namespace flate {
@@ -28,6 +29,21 @@ TEST(Deflate, WritesTheSmallestStreamsToTheByte) {
                                                {7, 0xDA}, {99, 0xDA}, {-1, 0x9C}};
     for (const auto& [level, header] : headers) {
         EXPECT_EQ(deflateAtOnce({}, deflateFlagsForLevel(level))[1], header) << level;
+    }
+}
+
+TEST(Deflate, TakesItsProbesAndItsParsingFromTheLevel) {
+    // Always a zlib stream with its checksum (0x3000); greedy (0x4000) below level 4; stored
+    // blocks only (0x80000) at level 0. Out of range, a negative level counts as 6 and a large
+    // one as 10, except that a negative level is below 4.
+    const std::pair<int, uint32_t> levels[] = {
+        {-7, 128 | 0x7000},  {-1, 128 | 0x7000},  {0, 0 | 0x87000},      {1, 1 | 0x7000},
+        {2, 6 | 0x7000},     {3, 32 | 0x7000},    {4, 16 | 0x3000},      {5, 32 | 0x3000},
+        {6, 128 | 0x3000},   {7, 256 | 0x3000},   {8, 512 | 0x3000},     {9, 768 | 0x3000},
+        {10, 1500 | 0x3000}, {11, 1500 | 0x3000}, {1000, 1500 | 0x3000},
+    };
+    for (const auto& [level, flags] : levels) {
+        EXPECT_EQ(deflateFlagsForLevel(level), flags) << level;
     }
 }
 
@@ -121,6 +137,26 @@ TEST(Deflate, RefusesCallsOutOfOrderAndPassesOnAFailedPut) {
     EXPECT_EQ(call(room, Flush::finish), DeflateStatus::done);
     EXPECT_EQ(call(room, Flush::finish), DeflateStatus::badParameter);
     EXPECT_FALSE(deflate_compress_mem_to_output(text, nullptr, nullptr, 1));
+}
+
+TEST(Deflate, FailsCleanlyWhereverTheHeapRefuses) {
+    // Several blocks, and an output buffer that grows a few times.
+    const Bytes text =
+        support::join({support::compressibleBytes(70000, 7), support::randomBytes(40000, 7)});
+    for (const int level : {0, 1, 6}) {
+        const uint32_t flags = deflateFlagsForLevel(level);
+        const Bytes expected = deflateAtOnce(text, flags);
+        const size_t allocations = support::refuseEachAllocation([&](const auto& refusal) {
+            deflate_output_buffer output;
+            const bool succeeded =
+                deflate_compress_mem_to_output(text, deflate_output_buffer_putter, &output, flags);
+            EXPECT_EQ(succeeded, !refusal.hasStruck()) << level;
+            if (succeeded) {
+                EXPECT_EQ(bytesOf(output.bytes.span()), expected) << level;
+            }
+        });
+        EXPECT_GE(allocations, 3U) << "the compressor, and the output as it grows";
+    }
 }
 
 TEST(DeflateOutputBuffer, DoublesOnlyIfItMay) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/allocation_counter.h"
 #include "support/flate_drivers.h"
 
 namespace flate {
@@ -199,6 +200,20 @@ TEST(InflateCore, ResumesInOneBufferAndChecksItsParameters) {
     EXPECT_EQ(output, text);
 }
 
+TEST(Inflate, FailsCleanlyWhereverTheHeapRefuses) {
+    const size_t allocations = support::refuseEachAllocation([](const auto& refusal) {
+        const UncompressOutcome outcome = uncompress(kAbc, 12);
+        EXPECT_EQ(outcome.result, refusal.hasStruck() ? Result::outOfMemory : Result::ok);
+        EXPECT_EQ(outcome.produced, refusal.hasStruck() ? 0U : 12U);
+    });
+    EXPECT_EQ(allocations, 1U) << "the state";
+
+    flate_stream stream;
+    const support::RefusedAllocation refusal(0);
+    EXPECT_EQ(stream.open(kRawStream), Result::outOfMemory);
+    EXPECT_EQ(flate_inflate(stream, Flush::finish), Result::streamError);
+}
+
 TEST(InflateStream, KeepsToTheRulesOfFlushing) {
     flate_stream stream;
     EXPECT_EQ(flate_inflate(stream, Flush::none), Result::streamError);
@@ -215,7 +230,7 @@ TEST(InflateStream, KeepsToTheRulesOfFlushing) {
     stream.output = std::span(output).subspan(5);
     EXPECT_EQ(flate_inflate(stream, Flush::finish), Result::streamEnd);
     EXPECT_EQ(output, bytesOf("abcabcabcabc"));
-    EXPECT_EQ(stream.adler, 0x1DE00499U);
+    EXPECT_EQ(stream.adler32, 0x1DE00499U);
 
     // Finishing on the first call gets one chance only.
     ASSERT_EQ(stream.open(kZlibStream), Result::ok);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "rarez/codecs/png/format.h"
 #include "rarez/codecs/png/png.h"
 #include "rarez/plugin.h"
@@ -17,15 +19,44 @@ using support::pixelsOf;
 using support::PngContent;
 using support::PngTarget;
 
+/// The type that a file decodes to without load flags: the file's samples, with alpha where the
+/// file gives transparency, and a palette resolved to its colours.
+PixelType naturalType(const PngContent& content) {
+    using enum PixelType;
+    const bool isTransparent = !content.paletteAlpha.empty() || !content.colourKey.empty();
+    const struct {
+        ColourType colourType;
+        bool isTransparent;
+        PixelType narrow, wide;
+    } kTypes[] = {
+        {ColourType::gray, false, gray8, gray16},
+        {ColourType::gray, true, grayAlpha8, grayAlpha16},
+        {ColourType::palette, false, rgb8, none},
+        {ColourType::palette, true, rgba8, none},
+        {ColourType::grayAlpha, false, grayAlpha8, grayAlpha16},
+        {ColourType::rgb, false, rgb8, rgb16},
+        {ColourType::rgb, true, rgba8, rgba16},
+        {ColourType::rgba, false, rgba8, rgba16},
+    };
+    for (const auto& row : kTypes) {
+        if (int(row.colourType) == content.colourType && row.isTransparent == isTransparent) {
+            return content.depth == 16 ? row.wide : row.narrow;
+        }
+    }
+    ADD_FAILURE() << "No type for colour type " << content.colourType;
+    return none;
+}
+
 void expectSameAsLibpng(const PngContent& content) {
     const Bytes file = support::libpngEncode(content);
-    for (const auto& [target, flags] :
-         {std::pair{PngTarget::natural, 0}, {PngTarget::rgba8, kLoadRgba8}}) {
-        const Image expected = support::libpngDecode(file, target);
+    for (const auto& [target, flags, type] :
+         {std::tuple{PngTarget::natural, 0, naturalType(content)},
+          {PngTarget::rgba8, kLoadRgba8, PixelType::rgba8}}) {
         const Image actual = support::loadPicture(file, flags);
-        EXPECT_EQ(actual.type, expected.type);
-        EXPECT_EQ(actual.width, expected.width);
-        EXPECT_TRUE(pixelsOf(actual) == pixelsOf(expected));
+        EXPECT_EQ(actual.type, type);
+        EXPECT_EQ(actual.width, content.width);
+        EXPECT_EQ(actual.height, content.height);
+        EXPECT_TRUE(pixelsOf(actual) == support::libpngDecode(file, target).pixels);
     }
 }
 
@@ -89,8 +120,18 @@ TEST(Libpng, ReadsOurFilesOfEveryTypeTopDownOrBottomUp) {
     using enum PixelType;
     // The default, stored blocks, the fast path, the slowest level and unfiltered rows.
     const int saveFlags[] = {0, 0 + 1, 1 + 1, 10 + 1, kSaveUnfiltered};
-    for (const PixelType type :
-         {gray8, gray16, grayAlpha8, grayAlpha16, rgb8, rgb16, rgba8, rgba16}) {
+    // The colour type and depth that each type is written with.
+    const std::tuple<PixelType, ColourType, int> kTypes[] = {
+        {gray8, ColourType::gray, 8},
+        {gray16, ColourType::gray, 16},
+        {grayAlpha8, ColourType::grayAlpha, 8},
+        {grayAlpha16, ColourType::grayAlpha, 16},
+        {rgb8, ColourType::rgb, 8},
+        {rgb16, ColourType::rgb, 16},
+        {rgba8, ColourType::rgba, 8},
+        {rgba16, ColourType::rgba, 16},
+    };
+    for (const auto& [type, colourType, depth] : kTypes) {
         for (const uint16_t layout : {layoutTopDown, layoutBottomUp}) {
             // The same bytes for each type, so that the halves of a 16-bit sample differ.
             Image image = support::makePicture(type, 31, 20, pixelsOf(support::knobStrip(32, 2)));
@@ -100,9 +141,11 @@ TEST(Libpng, ReadsOurFilesOfEveryTypeTopDownOrBottomUp) {
                 MemoryStream stream;
                 ASSERT_TRUE(pluginFor(ImageFormat::PNG).save(image, stream, 0, flags));
 
-                const Image read = support::libpngDecode(stream.bytes(), PngTarget::natural);
-                EXPECT_EQ(read.type, type);
-                EXPECT_TRUE(pixelsOf(read) == pixelsOf(image))
+                const support::LibpngPicture read =
+                    support::libpngDecode(stream.bytes(), PngTarget::natural);
+                EXPECT_EQ(read.colourType, int(colourType));
+                EXPECT_EQ(read.depth, depth);
+                EXPECT_TRUE(read.pixels == pixelsOf(image))
                     << int(type) << ", layout " << layout << ", flags " << flags;
             }
         }

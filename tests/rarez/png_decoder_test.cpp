@@ -4,6 +4,7 @@
 
 #include "rarez/codecs/png/chunks.h"
 #include "rarez/codecs/png/reconstruct.h"
+#include "support/allocation_counter.h"
 #include "support/flate_drivers.h"
 #include "support/pictures.h"
 
@@ -71,6 +72,10 @@ TEST(PngDecoder, ReadsTheFilesThatImageMagickWrote) {
         ++count;
     }
     EXPECT_EQ(count, 12);
+}
+
+Bytes fixture(std::string_view name) {
+    return support::readBytes(std::string(RAVOK_TEST_DIR "/fixtures/png/") + std::string(name));
 }
 
 TEST(PngDecoder, GivesTheTypeThatTheFlagsAskFor) {
@@ -206,7 +211,7 @@ TEST(PngDecoder, LimitsTheDecodedPixelsWithTheAlphaItAdds) {
     for (const auto& c : cases) {
         const Bytes bytes = file({c.start, kData});
         MemoryStream stream(bytes);
-        const std::optional<png::File> parsed = png::pngdec_parse(stream);
+        const std::optional<png::pngdec_state> parsed = png::pngdec_parse(stream);
         ASSERT_TRUE(parsed);
         EXPECT_EQ(png::fitsDecodingLimit(*parsed, c.requested), c.fits)
             << parsed->header.width << " with " << c.requested;
@@ -228,6 +233,100 @@ TEST(PngDecoder, ReportsThePhysicalSize) {
         EXPECT_EQ(image.pixelAspectRatio, c.aspectRatio);
         EXPECT_NEAR(image.verticalDPI, c.dpi, 0.001);
     }
+}
+
+TEST(PngDecoder, FailsCleanlyWhereverTheHeapRefuses) {
+    // The data in pieces makes the compressed buffer grow; the last two need a final conversion.
+    const Bytes rows = join({{0}, support::randomBytes(3 * 40, 1), {2}, Bytes(3 * 40, 7)});
+    const Bytes stream = zlibStream(rows);
+    const Bytes rgbInPieces = file({header(40, 2, {8, 2}), chunk("IDAT", {stream[0], stream[1]}),
+                                    chunk("IDAT", Bytes(stream.begin() + 2, stream.end()))});
+    const struct {
+        Bytes file;
+        int flags;
+        bool converts;
+    } cases[] = {
+        {fixture("rgba8.png"), kLoadRgba8, false},
+        {fixture("palette8_interlaced.png"), kLoadRgba8, false},
+        {fixture("gray8_keyed.png"), 0, false},
+        {fixture("rgb16_interlaced.png"), kLoadRgba8, false},
+        {fixture("gray2.png"), loadForce16Bit, false},
+        {rgbInPieces, 0, false},
+        {rgbInPieces, layoutBottomUp, true},
+        {fixture("rgba16_stored.png"), loadForceFloat32, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> messages;
+        const size_t allocations = support::refuseEachAllocation([&](const auto& refusal) {
+            const Image image = loadPicture(c.file, c.flags);
+            if (!refusal.hasStruck()) return;
+            messages.emplace_back(image.errorMessage ? image.errorMessage : "none");
+            EXPECT_EQ(image.type, PixelType::none);
+        });
+        ASSERT_EQ(messages.size(), allocations);
+        ASSERT_GE(allocations, 2U);
+        for (size_t i = 0; i < allocations; ++i) {
+            const bool isConversion = c.converts && i + 1 == allocations;
+            EXPECT_EQ(messages[i], isConversion ? "Out of memory" : "Image decoding failed")
+                << "allocation " << i << " of " << allocations << " with flags " << std::hex
+                << c.flags;
+        }
+    }
+}
+
+TEST(PngInflate, TriesTwiceTheRoomAndAtLeast32KiBUpTo1GiB) {
+    const std::pair<size_t, std::vector<size_t>> cases[] = {
+        {1,
+         {1, 32768, 65536, 131072, 262144, 524288, 1048576, 2097152, 4194304, 8388608, 16777216,
+          33554432, 67108864, 134217728, 268435456, 536870912, 1073741824}},
+        {100000,
+         {100000, 200000, 400000, 800000, 1600000, 3200000, 6400000, 12800000, 25600000, 51200000,
+          102400000, 204800000, 409600000, 819200000}},
+        {536870913, {536870913}},
+    };
+    for (const auto& [guess, expected] : cases) {
+        std::vector<size_t> tried = {guess};
+        while (const size_t next = png::nextInflateCapacity(tried.back())) tried.push_back(next);
+        EXPECT_EQ(tried, expected) << guess;
+    }
+}
+
+TEST(PngInflate, AsksTheHeapForEachRoomItTries) {
+    const Bytes text = support::compressibleBytes(100001, 4);
+    const struct {
+        size_t size, guess;
+        std::vector<size_t> rooms;
+    } cases[] = {
+        {100000, 100000, {100000}},
+        {100001, 100000, {100000, 200000}},
+        {100000, 1000, {1000, 32768, 65536, 131072}},
+    };
+    for (const auto& c : cases) {
+        const Bytes input = bytesOf(std::span(text).first(c.size));
+        const Bytes stream = zlibStream(input);
+        std::vector<size_t> rooms;
+        Buffer<uint8_t> output;
+        {
+            const support::AllocationSizes sizes;
+            output = png::pngdec_inflate(stream, c.guess, true);
+            // Leaves out the state that each attempt inflates with.
+            std::ranges::copy_if(sizes.sizes(), std::back_inserter(rooms),
+                                 [](size_t size) { return size != sizeof(flate::InflateState); });
+        }
+        EXPECT_EQ(rooms, c.rooms) << c.size << " into " << c.guess;
+        ASSERT_TRUE(output);
+        EXPECT_EQ(bytesOf(output.span()), input);
+    }
+}
+
+TEST(PngInflate, GivesNothingWhereverTheHeapRefuses) {
+    const Bytes input = support::compressibleBytes(50000, 5);
+    const Bytes stream = zlibStream(input);
+    const size_t allocations = support::refuseEachAllocation([&](const auto& refusal) {
+        const Buffer<uint8_t> output = png::pngdec_inflate(stream, 1000, true);
+        EXPECT_EQ(bool(output), !refusal.hasStruck());
+    });
+    EXPECT_EQ(allocations, 6U) << "three rooms, and a state for each";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "rarez/codecs/png/filters.h"
 #include "rarez/codecs/png/png.h"
+#include "support/allocation_counter.h"
 #include "support/flate_drivers.h"
 #include "support/pictures.h"
 
@@ -110,6 +111,25 @@ TEST(PngEncoder, FailsWithoutWriting) {
 
     MemoryStream readOnly(pixels);
     EXPECT_FALSE(savePNG(makePicture(rgba8, 1, 1, pixels), readOnly));
+}
+
+TEST(PngEncoder, FailsCleanlyWhereverTheHeapRefuses) {
+    Image wide = makePicture(rgb16, 30, 20, support::pixelsOf(support::photograph(30, 40)));
+    ASSERT_TRUE(wide.convertTo(rgb16, layoutBottomUp));
+    // Stored, it takes several blocks, and so several steps of growth for the compressed data.
+    const Image photograph = support::photograph(160, 120);
+    for (const Image* image : {const_cast<const Image*>(&wide), &photograph}) {
+        for (const int flags : {0, 0 + 1, kSaveUnfiltered}) {
+            const Bytes expected = save(*image, flags);
+            const size_t allocations = support::refuseEachAllocation([&](const auto& refusal) {
+                MemoryStream stream;
+                const bool saved = savePNG(*image, stream, 0, flags);
+                EXPECT_EQ(saved, !refusal.hasStruck());
+                EXPECT_EQ(bytesOf(stream.bytes()), saved ? expected : Bytes()) << flags;
+            });
+            EXPECT_GE(allocations, 4U) << "filtered rows, compressor, compressed data, file";
+        }
+    }
 }
 
 }  // namespace

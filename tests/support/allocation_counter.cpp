@@ -28,6 +28,22 @@ void* recordBlock(const volatile void* block, size_t size) {
     return const_cast<void*>(block);
 }
 
+constexpr size_t kNoRefusal = SIZE_MAX;
+[[gnu::tls_model("initial-exec")]] thread_local size_t g_grantsBeforeRefusal = kNoRefusal;
+[[gnu::tls_model("initial-exec")]] thread_local bool g_hasRefused = false;
+[[gnu::tls_model("initial-exec")]] thread_local support::AllocationSizes* g_sizes = nullptr;
+
+/// Whether to refuse an allocation of `size` bytes.
+bool refuses(size_t size) {
+    if (g_sizes) g_sizes->note(size);
+    if (g_grantsBeforeRefusal == kNoRefusal) return false;
+    if (g_grantsBeforeRefusal-- > 0) return false;
+    g_grantsBeforeRefusal = kNoRefusal;
+    g_hasRefused = true;
+    errno = ENOMEM;
+    return true;
+}
+
 }  // namespace
 
 #pragma GCC visibility push(default)
@@ -74,6 +90,25 @@ int posix_memalign(void** block, size_t alignment, size_t size) noexcept {
 }
 
 #endif
+
+// The linker sends the program's own calls here (see the target's link options), whatever owns
+// the heap.
+
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* block, size_t size);
+
+void* __wrap_malloc(size_t size) {
+    return refuses(size) ? nullptr : __real_malloc(size);
+}
+
+void* __wrap_calloc(size_t count, size_t size) {
+    return refuses(count * size) ? nullptr : __real_calloc(count, size);
+}
+
+void* __wrap_realloc(void* block, size_t size) {
+    return refuses(size) ? nullptr : __real_realloc(block, size);
+}
 }
 #pragma GCC visibility pop
 
@@ -92,6 +127,31 @@ size_t AllocationCounter::onAllThreads() const {
 
 AllocatedBlock lastAllocationOnThisThread() {
     return g_lastBlock;
+}
+
+RefusedAllocation::RefusedAllocation(size_t granted) {
+    g_grantsBeforeRefusal = granted;
+    g_hasRefused = false;
+}
+
+RefusedAllocation::~RefusedAllocation() {
+    g_grantsBeforeRefusal = kNoRefusal;
+}
+
+bool RefusedAllocation::hasStruck() const {
+    return g_hasRefused;
+}
+
+AllocationSizes::AllocationSizes() {
+    g_sizes = this;
+}
+
+AllocationSizes::~AllocationSizes() {
+    g_sizes = nullptr;
+}
+
+void AllocationSizes::note(size_t size) {
+    if (count_ < kCapacity) sizes_[count_++] = size;
 }
 
 }  // namespace support

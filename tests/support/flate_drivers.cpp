@@ -46,7 +46,7 @@ std::optional<Bytes> inflateInPieces(std::span<const uint8_t> input, int windowB
     Bytes whole;
     Bytes output(pieces.out);
     while (result == Result::ok && whole.size() <= maxSize) {
-        const auto rest = input.subspan(stream.totalIn);
+        const auto rest = input.subspan(stream.totalInputConsumed);
         stream.input = rest.first(std::min(pieces.in, rest.size()));
         stream.output = output;
         result = flate_inflate(stream, Flush::none);

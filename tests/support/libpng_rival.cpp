@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include "rarez/io.h"
-#include "rarez/loader.h"
 #include "support/pictures.h"
 
 namespace support {
@@ -68,12 +67,15 @@ Bytes libpngEncode(const PngContent& content) {
     return bytesOf(stream.bytes());
 }
 
-rarez::Image libpngDecode(std::span<const uint8_t> file, PngTarget target) {
+LibpngPicture libpngDecode(std::span<const uint8_t> file, PngTarget target) {
     rarez::MemoryStream stream(file);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_read_fn(png, &stream, readFromStream);
     png_read_info(png, info);
+    LibpngPicture picture;
+    picture.colourType = png_get_color_type(png, info);
+    picture.depth = png_get_bit_depth(png, info);
     png_set_expand(png);
     if (target == PngTarget::rgba8) {
         png_set_strip_16(png);
@@ -85,20 +87,18 @@ rarez::Image libpngDecode(std::span<const uint8_t> file, PngTarget target) {
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    const auto component =
-        png_get_bit_depth(png, info) == 16 ? rarez::Component::uint16 : rarez::Component::uint8;
-    auto pixels = rarez::DecodedPixels::allocate(
-        rarez::pixelTypeFor(png_get_channels(png, info), component), png_get_image_width(png, info),
-        png_get_image_height(png, info));
+    picture.width = int(png_get_image_width(png, info));
+    picture.height = int(png_get_image_height(png, info));
+    const size_t rowSize = png_get_rowbytes(png, info);
+    picture.pixels.resize(rowSize * picture.height);
     for (int pass = 0; pass < passes; ++pass) {
-        for (size_t y = 0; y < pixels->height; ++y) png_read_row(png, pixels->row(y), nullptr);
+        for (int y = 0; y < picture.height; ++y) {
+            png_read_row(png, &picture.pixels[y * rowSize], nullptr);
+        }
     }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-
-    rarez::Image image;
-    rarez::finishLoad(image, std::move(pixels), 0);
-    return image;
+    return picture;
 }
 
 }  // namespace support

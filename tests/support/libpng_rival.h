@@ -31,6 +31,15 @@ enum class PngTarget {
     rgba8,
 };
 
-rarez::Image libpngDecode(std::span<const uint8_t> file, PngTarget target);
+/// What libpng makes of a file.
+struct LibpngPicture {
+    int colourType = 0;  ///< in the file's header
+    int depth = 0;       ///< in the file's header
+    int width = 0;
+    int height = 0;
+    Bytes pixels;  ///< all rows, top first and without gaps
+};
+
+LibpngPicture libpngDecode(std::span<const uint8_t> file, PngTarget target);
 
 }  // namespace support

@@ -15,7 +15,7 @@ using Pixel = std::array<Sample, Channels>;
 template <class Sample>
 constexpr Sample kOpaque = std::numeric_limits<Sample>::max();
 
-/// A new picture of `convert(pixel)` for each pixel of the type `In`.
+/// A new picture of `convert(pixel)` for each pixel of the type `In`, of the same physical size.
 template <class In, class Convert>
 std::optional<DecodedPixels> mapPixels(const DecodedPixels& source, Convert convert) {
     using Out = std::invoke_result_t<Convert, In>;
@@ -25,6 +25,8 @@ std::optional<DecodedPixels> mapPixels(const DecodedPixels& source, Convert conv
     std::optional<DecodedPixels> target =
         DecodedPixels::allocate(type, source.width, source.height);
     if (!target) return std::nullopt;
+    target->pixelAspectRatio = source.pixelAspectRatio;
+    target->verticalDPI = source.verticalDPI;
 
     const uint8_t* from = source.bytes.data();
     uint8_t* to = target->bytes.data();

@@ -17,7 +17,8 @@ std::optional<DecodedPixels> pngdec_expand_palette(DecodedPixels indices, const 
 /// Adds alpha to grey or RGB pixels: none where they equal the key, full elsewhere.
 std::optional<DecodedPixels> applyColourKey(DecodedPixels pixels, const ColourKey& key);
 
-/// To 1 to 4 `channels`, at either depth. Colour becomes grey by luminance; new alpha is opaque.
+/// To 1 to 4 `channels`. One template serves both depths, so this is pngdec_convert_format16 as
+/// well. Colour becomes grey by luminance; new alpha is opaque.
 std::optional<DecodedPixels> pngdec_convert_format(DecodedPixels pixels, int channels);
 
 /// 16 bits become 8 by their high byte, and 8 become 16 by repeating it.

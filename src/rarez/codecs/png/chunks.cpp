@@ -31,12 +31,12 @@ class ChunkParser {
 public:
     explicit ChunkParser(IOStream& stream) : stream_(stream) {}
 
-    std::optional<File> parse() {
-        if (readBytes<kSignature.size()>() != kSignature) return std::nullopt;
+    std::optional<pngdec_state> parse() {
+        if (!pngdec_check_signature()) return std::nullopt;
         for (;;) {
             const uint32_t length = read32();
             const uint32_t type = read32();
-            const bool isLast = type == chunkType("IEND") || (type == 0 && stream_.eof());
+            const bool isLast = type == chunkType("IEND") || (type == 0 && pngdec_eof());
             if (!isLast && !readChunk(type, length)) return std::nullopt;
             read32();  // the CRC
             if (isLast) break;
@@ -49,13 +49,13 @@ private:
     bool readChunk(uint32_t type, uint32_t length) {
         const bool hasHeader = file_.header.width != 0;
         switch (type) {
-            case chunkType("CgBI"): file_.isRawDeflate = true; return skip(length);
+            case chunkType("CgBI"): file_.isRawDeflate = true; return pngdec_skip(length);
             case chunkType("pHYs"): return readPhysicalSize(length);
             case chunkType("IHDR"): return !hasHeader && readHeader(length);
             case chunkType("PLTE"): return hasHeader && readPalette(length);
             case chunkType("tRNS"): return hasHeader && readTransparency(length);
             case chunkType("IDAT"): return hasHeader && readData(length);
-            default: return hasHeader && isAncillary(type) && skip(length);
+            default: return hasHeader && isAncillary(type) && pngdec_skip(length);
         }
     }
 
@@ -109,7 +109,7 @@ private:
     }
 
     bool readPhysicalSize(uint32_t length) {
-        if (length != kPhysicalSizeLength) return skip(length);
+        if (length != kPhysicalSizeLength) return pngdec_skip(length);
         const auto horizontal = float(read32());
         const auto vertical = float(read32());
         file_.pixelAspectRatio = vertical != 0.0F ? horizontal / vertical : kUnknown;
@@ -121,32 +121,38 @@ private:
         if (hasPalette() && file_.palette.length == 0) return false;
         Buffer<uint8_t>& compressed = file_.compressed;
         return compressed.size() + length <= kMaxCompressedSize && compressed.extend(length) &&
-               stream_.read(compressed.span().last(length)) == length;
+               pngdec_read(compressed.span().last(length)) == length;
     }
 
     bool hasPalette() const { return file_.header.colourType == ColourType::palette; }
 
+    bool pngdec_check_signature() { return readBytes<kSignature.size()>() == kSignature; }
+
+    size_t pngdec_read(std::span<uint8_t> bytes) { return stream_.read(bytes); }
+
     /// A chunk that reaches beyond the end of the stream ends with it.
-    bool skip(uint32_t length) {
+    bool pngdec_skip(uint32_t length) {
         return stream_.seek(length, SeekOrigin::current) || stream_.seek(0, SeekOrigin::end);
     }
+
+    bool pngdec_eof() const { return stream_.eof(); }
 
     template <size_t Count>
     std::array<uint8_t, Count> readBytes() {
         std::array<uint8_t, Count> bytes{};
-        stream_.read(bytes);
+        pngdec_read(bytes);
         return bytes;
     }
     uint8_t read8() { return readBytes<1>()[0]; }
     uint32_t read32() { return readBigEndian32(readBytes<4>().data()); }
 
     IOStream& stream_;
-    File file_;
+    pngdec_state file_;
 };
 
 }  // namespace
 
-std::optional<File> pngdec_parse(IOStream& stream) {
+std::optional<pngdec_state> pngdec_parse(IOStream& stream) {
     return ChunkParser(stream).parse();
 }
 

@@ -20,8 +20,8 @@ struct Palette {
 /// The samples of the one colour that is transparent, in the scale of the decoded pixels.
 using ColourKey = std::array<uint16_t, 3>;
 
-/// What the chunks of a file hold.
-struct File {
+/// What the chunks of a file hold, up to its compressed pixels.
+struct pngdec_state {
     Header header;
     Palette palette;
     std::optional<ColourKey> colourKey;
@@ -33,6 +33,6 @@ struct File {
 
 /// Reads from the signature to IEND, or to the end of a stream that has none. Checksums are not
 /// verified, and gamma and colour-space chunks are ignored.
-std::optional<File> pngdec_parse(IOStream& stream);
+std::optional<pngdec_state> pngdec_parse(IOStream& stream);
 
 }  // namespace rarez::png

@@ -1,6 +1,7 @@
 #include "rarez/codecs/png/filters.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -14,6 +15,11 @@ using simd::I16x8;
 using simd::U8x16;
 
 constexpr size_t kLanes = 8;
+
+/// On the first row, where the row above counts as zeros, Up predicts what None does and Paeth
+/// what Sub does.
+constexpr std::array<Filter, kFilterCount> first_row_filter = {
+    Filter::none, Filter::sub, Filter::none, Filter::average, Filter::sub};
 
 /// Up to eight bytes, one to a lane.
 template <size_t Count>
@@ -120,6 +126,7 @@ void unfilterUp(const uint8_t* filtered, const uint8_t* above, std::span<uint8_t
 
 void filterRow(Filter filter, int unit, const uint8_t* row, const uint8_t* above,
                std::span<uint8_t> output) {
+    if (!above) filter = first_row_filter[size_t(filter)];
     switch (filter) {
         case Filter::none: return filterBytes<Filter::none>(unit, row, above, output);
         case Filter::sub: return filterBytes<Filter::sub>(unit, row, above, output);
@@ -131,7 +138,7 @@ void filterRow(Filter filter, int unit, const uint8_t* row, const uint8_t* above
 
 void unfilterRow(Filter filter, int unit, const uint8_t* filtered, const uint8_t* above,
                  std::span<uint8_t> row) {
-    if (filter == Filter::up && !above) filter = Filter::none;
+    if (!above) filter = first_row_filter[size_t(filter)];
     switch (filter) {
         case Filter::none: std::memmove(row.data(), filtered, row.size()); return;
         case Filter::sub: return unfilterPixels<Filter::sub>(unit, filtered, above, row);

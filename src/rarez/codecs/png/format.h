@@ -18,6 +18,9 @@ constexpr uint32_t chunkType(const char (&name)[5]) {
 
 inline constexpr uint32_t kHeaderLength = 13;
 
+/// By bits in a sample, up to 8: what brings a grey sample to the range of a byte.
+inline constexpr std::array<uint8_t, 9> pngdec_depth_scale_table = {0, 255, 85, 0, 17, 0, 0, 0, 1};
+
 enum class ColourType : uint8_t { gray = 0, rgb = 2, palette = 3, grayAlpha = 4, rgba = 6 };
 
 /// Samples in a pixel, or 0 for a colour type that does not exist.
@@ -46,8 +49,8 @@ struct Header {
     size_t filteredSize() const { return height * (rowSize() + 1); }
     /// How far to the left, in bytes, the filters look.
     int filterUnit() const { return depth < 8 ? 1 : channels() * depth / 8; }
-    /// What brings a sample of up to eight bits to the range of a byte.
-    uint8_t depthScale() const { return uint8_t(UINT8_MAX / ((1 << depth) - 1)); }
+    /// For depths up to 8.
+    uint8_t depthScale() const { return pngdec_depth_scale_table[depth]; }
 };
 
 /// Turns 16-bit samples from the file's byte order to the machine's, or back.

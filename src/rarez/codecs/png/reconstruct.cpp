@@ -96,7 +96,7 @@ size_t inflatedSize(const Header& header) {
     return size;
 }
 
-bool fitsDecodingLimit(const File& file, int requested) {
+bool fitsDecodingLimit(const pngdec_state& file, int requested) {
     const Header& header = file.header;
     const int channels = header.channels();
     const bool asksForAlpha =
@@ -106,15 +106,21 @@ bool fitsDecodingLimit(const File& file, int requested) {
     return size_t{header.width} * header.height * channelsProduced * sampleSize <= kMaxDecodedSize;
 }
 
+/// Twice as much, and at least 32 KiB; nothing beyond 1 GiB.
+size_t nextInflateCapacity(size_t capacity) {
+    return capacity > kLargestToDouble ? 0 : std::max(2 * capacity, kSmallestRetry);
+}
+
 Buffer<uint8_t> pngdec_inflate(std::span<const uint8_t> input, size_t guess, bool hasZlibHeader) {
     const int windowBits = hasZlibHeader ? flate::kZlibStream : flate::kRawStream;
-    for (size_t capacity = guess;; capacity = std::max(2 * capacity, kSmallestRetry)) {
+    for (size_t capacity = guess;;) {
         auto output = Buffer<uint8_t>::allocate(capacity);
         if (!output) return {};
         const flate::UncompressOutcome outcome =
             flate::flate_uncompress(output.span(), input, windowBits, /*skipAdler=*/true);
         if (outcome.result == flate::Result::ok && output.resize(outcome.produced)) return output;
-        if (outcome.result != flate::Result::bufferError || capacity > kLargestToDouble) return {};
+        capacity = nextInflateCapacity(capacity);
+        if (outcome.result != flate::Result::bufferError || capacity == 0) return {};
     }
 }
 

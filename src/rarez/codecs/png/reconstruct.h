@@ -17,10 +17,13 @@ size_t inflatedSize(const Header& header);
 /// Whether the pixels that reconstruction gives stay below 2 GiB. They have the file's channels,
 /// and one more for alpha where a colour key makes it or where `requested` is exactly one more than
 /// grey or RGB has.
-bool fitsDecodingLimit(const File& file, int requested);
+bool fitsDecodingLimit(const pngdec_state& file, int requested);
 
-/// Inflates into `guess` bytes, and starts again with twice the room whenever that is too little.
-/// The trailer's checksum is not compared. Null on failure.
+/// The room to inflate into after `capacity` bytes proved too little, or 0 to give up.
+size_t nextInflateCapacity(size_t capacity);
+
+/// Inflates into `guess` bytes, and starts again with more room whenever that is too little. The
+/// trailer's checksum is not compared. Null on failure.
 Buffer<uint8_t> pngdec_inflate(std::span<const uint8_t> input, size_t guess, bool hasZlibHeader);
 
 /// Undoes filtering, packing and interlacing. The pixels have the file's channels, as 8-bit or
