@@ -70,9 +70,8 @@ Click UIKnob::onMouseClick(int x, int y, MouseButton, bool isDoubleClick, MouseS
 }
 
 void UIKnob::onMouseMove(int x, int y, int, int, MouseState) {
-    const bool over = KnobCircle(width(), height()).contains(x, y);
-    if (over == mouseOverDisc_) return;
-    mouseOverDisc_ = over;
+    mouseOverDisc_ = KnobCircle(width(), height()).contains(x, y);
+    // Also off the disc: a subclass may glow for the whole element under the mouse.
     setDirtyWhole();
 }
 

@@ -311,6 +311,18 @@ TEST_F(ImageKnobTest, TheFiveTilesTurnWithTheValue) {
     }
 }
 
+TEST_F(ImageKnobTest, GlowsWhileTheMouseIsAnywhereOverIt) {
+    const KnobImage picture = fiveTiles(255);
+    UIImageKnob& knob = place<UIImageKnob>({0, 0, 200, 100}, level, picture);
+    knob.emissiveHovered = 90;
+    const OwnedImage<RGBA8> idle = user.screenshot();
+    user.moveTo(5, 50);  // over the element, far off its disc
+    user.moveBy(1, 0);
+    EXPECT_NE(support::differences(user.screenshot().toRef(), idle.toRef()), "");
+    user.moveTo(250, 50);
+    EXPECT_EQ(support::differences(user.screenshot().toRef(), idle.toRef()), "");
+}
+
 TEST_F(ImageKnobTest, NoCoverageLeavesTheMapsAlone) {
     const KnobImage picture = fiveTiles(0);
     UIImageKnob& knob = addKnob(picture);
