@@ -207,7 +207,8 @@ TEST_F(PBRWidgetTest, TheSlidersTrailIsLitBetweenTheRowsOfItsBaseAndOfTheValue) 
         float value;
         float base;
     } cases[] = {{true, 0.3F, 0}, {true, 0.3F, 0.8F}, {false, 0.3F, 0}, {false, 0.7F, 0.5F}};
-    for (const auto& [follows, value, base] : cases) {
+    for (const auto& [followsTravel, value, base] : cases) {
+        const bool follows = followsTravel;  // for the lambda below
         slider.handle.followsTravel = follows;
         slider.trail.base = base;
         level.setFromHost(value);
