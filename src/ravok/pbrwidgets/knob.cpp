@@ -6,6 +6,7 @@
 #include "ravok/graphics/draw.h"
 #include "ravok/graphics/rounding.h"
 #include "ravok/pbrwidgets/approach.h"
+#include "ravok/pbrwidgets/color_mix.h"
 #include "ravok/pbrwidgets/disc.h"
 
 namespace ravok {
@@ -37,15 +38,6 @@ auto rimShare(float inner, float outer) {
     return [=](float dd) { return dd < innerSquared ? 1.0F : 1 - (dd - innerSquared) / span; };
 }
 
-RGBA8 mix(RGBA8 from, RGBA8 to, float t) {
-    const auto channel = [t](uint8_t a, uint8_t b) {
-        const float value = static_cast<float>(a) * (1 - t) + static_cast<float>(b) * t;
-        return static_cast<uint8_t>(clampCoordinate(value, 0, UINT8_MAX));
-    };
-    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b),
-            channel(from.a, to.a)};
-}
-
 }  // namespace
 
 UIKnob::UIKnob(UIContext& context, DraggableParameter param)
@@ -70,9 +62,8 @@ Click UIKnob::onMouseClick(int x, int y, MouseButton, bool isDoubleClick, MouseS
 }
 
 void UIKnob::onMouseMove(int x, int y, int, int, MouseState) {
-    const bool over = KnobCircle(width(), height()).contains(x, y);
-    if (over == mouseOverDisc_) return;
-    mouseOverDisc_ = over;
+    mouseOverDisc_ = KnobCircle(width(), height()).contains(x, y);
+    // Also off the disc: a subclass may glow for the whole element under the mouse.
     setDirtyWhole();
 }
 
@@ -186,7 +177,7 @@ void UIKnob::drawLEDs(ImageRef<RGBA8> diffuseMap, ImageRef<L16> depthMap,
                       ImageRef<RGBA8> materialMap, Vector2 centre, const Geometry& shape) const {
     const float p = shape.pushed;
     const float distance = ((1 - p) * leds.distance + p * leds.distancePushed) * shape.radius;
-    const RGBA8 color = mix(leds.diffuseUnlit, leds.diffuseLit, p);
+    const RGBA8 color = mixColors(leds.diffuseUnlit, leds.diffuseLit, p, MixRounding::truncate);
     // Drawing angles turn from the x axis, knob angles from the y axis.
     const float pointer = getValueAngle() + 0.5F * std::numbers::pi_v<float>;
 

@@ -5,6 +5,7 @@
 #include "ravok/graphics/draw.h"
 #include "ravok/graphics/rounding.h"
 #include "ravok/pbrwidgets/approach.h"
+#include "ravok/pbrwidgets/color_mix.h"
 
 namespace ravok {
 namespace {
@@ -40,12 +41,7 @@ void UIOnOffSwitch::onAnimate(double dt, double) {
 }
 
 RGBA8 UIOnOffSwitch::currentColor() const {
-    const float a = animation_;
-    const auto mix = [a](uint8_t off, uint8_t on) {
-        return static_cast<uint8_t>(static_cast<float>(off) * (1 - a) + static_cast<float>(on) * a);
-    };
-    const RGBA8 color{mix(offColor.r, onColor.r), mix(offColor.g, onColor.g),
-                      mix(offColor.b, onColor.b), mix(offColor.a, onColor.a)};
+    const RGBA8 color = mixColors(offColor, onColor, animation_, MixRounding::truncate);
     return isMouseOver() || isDragged() ? raiseAlpha(color, kHoverGlow) : color;
 }
 

@@ -5,21 +5,12 @@
 
 #include "ravok/graphics/draw.h"
 #include "ravok/graphics/rounding.h"
+#include "ravok/pbrwidgets/color_mix.h"
 
 namespace ravok {
 namespace {
 
 constexpr float kFullHeight = 65535;
-
-/// From `low` at t = 0 to `high` at t = 1. Beyond, the channels stop at their ends.
-RGBA8 mixColors(RGBA8 low, RGBA8 high, float t) {
-    const auto channel = [t](uint8_t a, uint8_t b) {
-        const float value = static_cast<float>(a) * (1 - t) + static_cast<float>(b) * t + 0.5F;
-        return static_cast<uint8_t>(clampCoordinate(value, 0, UINT8_MAX));
-    };
-    return {channel(low.r, high.r), channel(low.g, high.g), channel(low.b, high.b),
-            channel(low.a, high.a)};
-}
 
 }  // namespace
 
@@ -88,7 +79,8 @@ void UIParamHint::onDrawBufferedPBR(ImageRef<RGBA8> diffuse, ImageRef<L16> depth
     aaFillRectFloat(depth, left, top, right, bottom,
                     L16{static_cast<uint16_t>(clampCoordinate(boxDepth, 0, kFullHeight))});
     aaFillRectFloat(material, left, top, right, bottom, boxMaterial);
-    aaFillRectFloat(diffuse, left, top, right, bottom, mixColors(boxDiffuseLow, boxDiffuseHigh, t));
+    aaFillRectFloat(diffuse, left, top, right, bottom,
+                    mixColors(boxDiffuseLow, boxDiffuseHigh, t, MixRounding::nearest));
 
     // Centred on the box, with the middle of an "x" on the box's middle. The box is cut from the
     // top by the plate, so the text is placed from the shown part's bottom right corner.
@@ -96,7 +88,8 @@ void UIParamHint::onDrawBufferedPBR(ImageRef<RGBA8> diffuse, ImageRef<L16> depth
     const ImageRef<RGBA8> textArea = diffuse.crop(shown.intersection(diffuse.bounds()));
     const float x = static_cast<float>(shown.width()) - boxWidth / 2;
     const float y = static_cast<float>(shown.height()) - boxHeight / 2 + font_.xHeight(size) / 2;
-    fillText(textArea, font_, shownText_, size, 0, mixColors(textColorLow, textColorHigh, t), x, y,
+    fillText(textArea, font_, shownText_, size, 0,
+             mixColors(textColorLow, textColorHigh, t, MixRounding::nearest), x, y,
              HorizontalAlignment::center, VerticalAlignment::baseline);
 
     const L8 opacity{static_cast<uint8_t>(truncateToInt(UINT8_MAX * b + 0.5F))};

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plugin/editor_instance.h"
 #include "plugin/gui/layout.h"
+#include "plugin/gui/resources.h"
+#include "plugin/gui/widgets/label.h"
 #include "plugin/parameters/parameter_index.h"
+#include "ravok/gui/text_style.h"
 #include "support/editor_driver.h"
+#include "support/images.h"
 
 namespace plugin {
 namespace {
@@ -74,6 +80,110 @@ TEST_P(FilterGUITest, TheGripKeepsItsSizeInTheCorner) {
     // Left of the grip lies only the background, which takes no click.
     EXPECT_FALSE(user.press(outside, y));
     user.release();
+}
+
+/// The editor's children in the order in which it makes them, which is the order they are drawn in.
+std::vector<ravok::UIElement*> childrenOf(ravok::GUIGraphics& editor) {
+    ravok::Vec<ravok::UIElement*> raw;
+    ravok::Vec<ravok::UIElement*> pbr;
+    editor.getDrawLists(raw, pbr);
+    std::vector<ravok::UIElement*> children(raw.begin(), raw.end());
+    if (!children.empty() && children.front() == &editor) children.erase(children.begin());
+    return children;
+}
+
+TEST(FilterGUI, PlacesAndSizesEveryChildAtEachScale) {
+    struct Text {
+        float size;
+        float letterSpacing;
+        bool scaled;
+    };
+    constexpr Text kValue{32, 2, true};
+    constexpr std::optional<Text> kNone;
+    // At scale 1, in the order of creation. The grip has its own rule.
+    const struct {
+        const char* name;
+        Box base;
+        std::optional<Text> text;
+    } children[] = {
+        {"input gain knob", {360, 100, 456, 196}, kNone},
+        {"output gain knob", {360, 545, 456, 641}, kNone},
+        {"input gain label", {360, 160, 450, 270}, kValue},
+        {"output gain label", {360, 605, 450, 715}, kValue},
+        {"cutoff knob", {90, 80, 217, 207}, kNone},
+        {"cutoff label", {117, 210, 202, 242}, kValue},
+        {"resonance knob", {105, 329, 201, 425}, kNone},
+        {"mode switch", {225, 197, 289, 261}, kNone},
+        {"stage menu", {242, 66, 274, 98}, Text{24, 1, true}},
+        {"mix knob", {360, 325, 456, 421}, kNone},
+        {"mix label", {360, 385, 470, 495}, kValue},
+        {"input meter", {540, 140, 560, 680}, kNone},
+        {"output meter", {640, 140, 660, 680}, kNone},
+        {"input peak", {498, 613, 598, 653}, Text{22, 0, false}},
+        {"output peak", {598, 613, 698, 653}, Text{22, 0, false}},
+        {"oversampling menu", {695, 130, 720, 210}, Text{20, 2, true}},
+        {"version label", {490, 75, 550, 135}, Text{20, 0, false}},
+        {"notice", {50, 100, 550, 550}, kNone},
+    };
+    // 759 x 689 at 0.65, 0.75, 0.85, 1, 1.25 and 1.5, rounded to whole pixels.
+    const GUISize sizes[] = {{493, 448}, {569, 517}, {645, 586},
+                             {759, 689}, {949, 861}, {1139, 1034}};
+
+    EditorInstance instance;
+    support::EditorDriver user{instance.editor(), *instance.client};
+    for (const GUISize size : sizes) {
+        user.resize(size);
+        user.draw();
+        const auto w = static_cast<int>(size.width);
+        const auto h = static_cast<int>(size.height);
+        ASSERT_EQ(instance.editor().position(), (Box{0, 0, w, h}));
+        const std::vector<ravok::UIElement*> made = childrenOf(instance.editor());
+        ASSERT_EQ(made.size(), 19U);
+
+        // Each corner rounded on its own, half away from zero, by the width's ratio alone.
+        const float s = static_cast<float>(w) / 759.0F;
+        const auto scaled = [s](int c) {
+            return static_cast<int>(std::round(static_cast<float>(c) * s));
+        };
+        for (size_t i = 0; i < std::size(children); ++i) {
+            const auto& [name, base, text] = children[i];
+            const Box expected{scaled(base.minX), scaled(base.minY), scaled(base.maxX),
+                               scaled(base.maxY)};
+            EXPECT_EQ(made[i]->position(), expected) << name << " at " << w;
+            const auto* style = dynamic_cast<const ravok::StyledText*>(made[i]);
+            ASSERT_EQ(style != nullptr, text.has_value()) << name;
+            if (!text) continue;
+            const float factor = text->scaled ? s : 1.0F;
+            EXPECT_EQ(style->textSize(), text->size * factor) << name << " at " << w;
+            EXPECT_EQ(style->letterSpacing(), text->letterSpacing * factor) << name << " at " << w;
+        }
+        EXPECT_EQ(made[18]->position(), (Box{w - 30, h - 30, w, h})) << "grip at " << w;
+    }
+}
+
+TEST(FilterGUI, TheVersionLabelReadsVersion2) {
+    EditorInstance instance;
+    support::EditorDriver user{instance.editor(), *instance.client};
+    user.draw();
+    ravok::UIElement& shown = *childrenOf(instance.editor())[16];
+
+    const ravok::Font font(resources::font());
+    const auto expected = ravok::mallocNew<label::UILabel>(
+        instance.editor().context(), "Version 2.0", font, ravok::RGBA8{10, 10, 10, 255}, 20.0F);
+    expected->position(shown.position());
+    const auto drawn = [&](ravok::UIElement& label) {
+        ravok::OwnedImage<ravok::RGBA8> picture =
+            support::filledImage<ravok::RGBA8>(759, 689, {200, 200, 200, 255});
+        const Box whole{0, 0, 759, 689};
+        label.renderRaw(picture.toRef(), {&whole, 1});
+        return picture;
+    };
+    const ravok::OwnedImage<ravok::RGBA8> picture = drawn(shown);
+    EXPECT_NE(support::differences(
+                  picture.toRef(),
+                  support::filledImage<ravok::RGBA8>(759, 689, {200, 200, 200, 255}).toRef()),
+              "");
+    EXPECT_EQ(support::differences(picture.toRef(), drawn(*expected).toRef()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, FilterGUITest,

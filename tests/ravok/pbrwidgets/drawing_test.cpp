@@ -4,12 +4,15 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <type_traits>
+#include <utility>
 
 #include "ravok/pbrwidgets/color_correction.h"
 #include "ravok/pbrwidgets/imageknob.h"
 #include "ravok/pbrwidgets/onoffswitch.h"
 #include "ravok/pbrwidgets/paramhint.h"
 #include "ravok/pbrwidgets/slider.h"
+#include "resampler/resampler.h"
 #include "widget_test.h"
 
 namespace ravok {
@@ -17,6 +20,21 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr Box kWhole{0, 0, 320, 200};
+constexpr RGBA8 kDiffuseUnder{10, 20, 30, 40};
+constexpr RGBA8 kMaterialUnder{50, 60, 70, 80};
+
+/// (c a + d (255 - a)) / 255 in every channel, alpha included, the quotient truncated.
+RGBA8 blend8(RGBA8 c, RGBA8 d, int a) {
+    const auto channel = [a](int over, int under) {
+        return static_cast<uint8_t>((over * a + under * (255 - a)) / 255);
+    };
+    return {channel(c.r, d.r), channel(c.g, d.g), channel(c.b, d.b), channel(c.a, d.a)};
+}
+
+/// A share from 0 to 1 as an 8-bit weight, to the nearest.
+int weight8(float share) {
+    return static_cast<int>(std::clamp(share, 0.0F, 1.0F) * 255 + 0.5F);
+}
 
 TEST_F(PBRWidgetTest, TheKnobsPointerTurnsClockwiseThroughTheTop) {
     UIKnob& knob = place<UIKnob>({0, 0, 100, 100}, level);
@@ -67,6 +85,65 @@ TEST_F(PBRWidgetTest, TheKnobsTrailIsLitFromItsBaseToTheValue) {
     EXPECT_EQ(leftAndRight(), std::pair(knob.trail.diffuseUnlit, knob.trail.diffuseLit));
 }
 
+TEST_F(PBRWidgetTest, TheKnobsMaterialIsWholeInsideAndFadesOverItsLastFivePixels) {
+    UIKnob& knob = place<UIKnob>({0, 0, 100, 100}, level);
+    knob.leds.count = 0;
+    knob.trail.visible = false;
+    const Maps maps = drawAlone(knob, {&kWhole, 1});
+    // About (49.5, 49.5) with R = 0.75 x 50: whole out to R - 5, by the squared distance to R.
+    constexpr RGBA8 kMaterial{0, 255, 128, 255};
+    constexpr float kR = 37.5F;
+    constexpr float kInner = (kR - 5) * (kR - 5);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const float dx = static_cast<float>(x) - 49.5F;
+            const float dy = static_cast<float>(y) - 49.5F;
+            const float dd = dx * dx + dy * dy;
+            const RGBA8 expected =
+                dd >= kR * kR
+                    ? kMaterialUnder
+                    : blend8(kMaterial, kMaterialUnder,
+                             dd < kInner ? 255 : weight8(1 - (dd - kInner) / (kR * kR - kInner)));
+            ASSERT_EQ(maps.material(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(PBRWidgetTest, TheKnobsLEDsMoveFromTheirUnlitToTheirLitColourAsItIsPushed) {
+    UIKnob& knob = place<UIKnob>({0, 0, 100, 100}, level);
+    knob.leds.count = 1;  // at the value's angle, which is straight up at 0.5
+    knob.trail.visible = false;
+    constexpr RGBA8 kBody{233, 235, 236, 0};
+    constexpr float kR = 37.5F;
+    const double k = std::exp(-40.0 / 60);
+    float pushed = 0;
+    user.press(50, 50);
+    for (int frame = 0; frame < 3; ++frame) {
+        // (1 - p) (255, 140, 220, 40) + p (255, 140, 220, 215), truncated; 0.8 R from the centre at
+        // rest and 0.7 R pushed in; 0.127 R wide, by 1 - dd / r².
+        const auto alpha = static_cast<uint8_t>(40 * (1 - pushed) + 215 * pushed);
+        const RGBA8 color{255, 140, 220, alpha};
+        const float centreY = 49.5F - ((1 - pushed) * 0.8F + pushed * 0.7F) * kR;
+        const float r = 0.127F * kR;
+        const Maps maps = drawAlone(knob, {&kWhole, 1});
+        int lit = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const float dx = static_cast<float>(x) - 49.5F;
+                const float dy = static_cast<float>(y) - centreY;
+                const float dd = dx * dx + dy * dy;
+                if (dd >= r * r) continue;
+                ++lit;
+                EXPECT_EQ(maps.diffuse(x, y), blend8(color, kBody, weight8(1 - dd / (r * r))))
+                    << frame << ": " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(lit, 60);
+        user.frame();
+        pushed = static_cast<float>(pushed * k + (1 - k));
+    }
+}
+
 TEST_F(PBRWidgetTest, TheKnobsShapesRiseToTheirHeights) {
     UIKnob& knob = place<UIKnob>({0, 0, 100, 100}, level);
     knob.leds.count = 0;
@@ -114,6 +191,56 @@ TEST_F(PBRWidgetTest, TheSlidersHandleHasTheHeightOfItsStyle) {
         EXPECT_NEAR(maps.depth(4, 87).l, middle, 1500) << static_cast<int>(style);
         EXPECT_EQ(maps.depth(10, 40).l, 30000) << "the groove";
         EXPECT_EQ(maps.depth(1, 40).l, 1000) << "beside the groove";
+    }
+}
+
+TEST_F(PBRWidgetTest, TheSlidersTrailIsLitBetweenTheRowsOfItsBaseAndOfTheValue) {
+    // 20 x 100 with a groove of 18 (from x = 1) beside a handle of 14 (from x = 3), so that column
+    // 1 shows the whole trail. The resting handle is 25 high, the margin int(3.5 + 0.5) = 4.
+    UISlider& slider = place<UISlider>({0, 0, 20, 100}, level);
+    slider.trail.widthRatio = 0.9F;
+    constexpr int kH = 100;
+    constexpr int kHandle = 25;
+    constexpr int kMargin = 4;
+    const struct {
+        bool follows;
+        float value;
+        float base;
+    } cases[] = {{true, 0.3F, 0}, {true, 0.3F, 0.8F}, {false, 0.3F, 0}, {false, 0.7F, 0.5F}};
+    for (const auto& [followsTravel, value, base] : cases) {
+        const bool follows = followsTravel;  // for the lambda below
+        slider.handle.followsTravel = follows;
+        slider.trail.base = base;
+        level.setFromHost(value);
+        // Following the handle, from the middle of the handle at the top to its middle at the
+        // bottom with two pixels more; otherwise within the margins.
+        const int half = kHandle / 2;
+        const auto rowOf = [&](float v) {
+            if (follows) return static_cast<int>(half + (kH - kHandle + 4) * (1 - v) - 1.5F);
+            return static_cast<int>((kH - kMargin) - (kH - 2 * kMargin) * v + 0.5F);
+        };
+        const int unlitTop = follows ? static_cast<int>(half - 1.5F) : kMargin;
+        const int unlitBottom = follows ? static_cast<int>(kH - half + 2.5F) : kH - kMargin;
+        const int litTop = std::min(rowOf(value), rowOf(base));
+        const int litBottom = std::max(rowOf(value), rowOf(base));
+        const RGBA8 lit{240, 165, 102, 130};  // above the base and below it alike
+
+        const Maps maps = drawAlone(slider, {&kWhole, 1});
+        for (int y = 0; y < kH; ++y) {
+            const RGBA8 shown = maps.diffuse(1, y);
+            const bool inGroove = y >= kMargin && y < kH - kMargin;
+            if (!inGroove) {
+                EXPECT_EQ(shown, kDiffuseUnder) << y;
+            } else if (y >= litTop && y < litBottom) {
+                EXPECT_EQ(shown, lit) << follows << ' ' << value << ' ' << base << ": " << y;
+            } else if (y >= unlitTop && y < unlitBottom) {
+                EXPECT_EQ(shown, (RGBA8{130, 90, 45, 5}))
+                    << follows << ' ' << value << ' ' << base << ": " << y;
+            } else {
+                EXPECT_NE(shown, lit) << y;
+                EXPECT_NE(shown, (RGBA8{130, 90, 45, 5})) << y;
+            }
+        }
     }
 }
 
@@ -198,6 +325,23 @@ TEST_F(ParamHintTest, ShowsTheValueAndAsMuchOfTheUnitAsFits) {
     // Not in the editor, which outlives that parameter.
     const auto far = mallocNew<UIParamHint>(editor->context(), longer->param<Parameter>(0), font);
     EXPECT_EQ(far->paramString(), "1.00 " + unit.substr(0, 251));
+}
+
+TEST_F(ParamHintTest, ItsOpacityIsTwiceTheFadeLevel) {
+    edit(0.5);
+    // The fade rises by dt / 0.15 per tick; the plate's diffuse colour shows by trunc(255 b + 0.5),
+    // b being twice the fade level, at most 1.
+    const struct {
+        double seconds;
+        int opacity;
+    } steps[] = {{0.015, 51}, {0.0225, 128}, {0.0225, 204}, {0.015, 255}};
+    for (const auto& [seconds, opacity] : steps) {
+        user.tick(seconds);
+        hint.setDirtyWhole();
+        const Maps maps = drawAlone(hint, {&kWhole, 1});
+        EXPECT_EQ(maps.diffuse(0, 39), blend8(RGBA8{90, 90, 90, 0}, kDiffuseUnder, opacity))
+            << opacity;
+    }
 }
 
 TEST_F(ParamHintTest, TheBoxRisesAsTheFadeEnds) {
@@ -309,6 +453,121 @@ TEST_F(ImageKnobTest, TheFiveTilesTurnWithTheValue) {
             EXPECT_NEAR(maps.depth(x, y).l, (grey.r + grey.g + grey.b) * 257 / 3.0, 300) << value;
         }
     }
+}
+
+TEST_F(ImageKnobTest, PartialCoverageBlendsEachMapByIt) {
+    // Even tiles, upright at 0.5, at the picture's own size: every pixel is the same.
+    const struct {
+        uint8_t coverage;
+        RGBA8 diffuse;
+        uint8_t emissive;
+        RGBA8 colour;  ///< the sampled diffuse, with the emissive amount added to its alpha
+    } cases[] = {
+        {100, {200, 100, 50, 30}, 0, {200, 100, 50, 30}},
+        {255, {200, 100, 50, 30}, 7, {200, 100, 50, 37}},
+        {1, {250, 250, 250, 250}, 0, {250, 250, 250, 250}},
+        {180, {0, 60, 90, 250}, 10, {0, 60, 90, 255}},
+    };
+    constexpr RGBA8 kMaterial{20, 200, 120, 255};
+    constexpr int kGrey = 90;
+    for (const auto& [coverage, diffuse, emissive, colour] : cases) {
+        OwnedImage<RGBA8> tiles = support::filledImage<RGBA8>(500, 100, {});
+        tiles.toRef().crop({0, 0, 100, 100}).fillAll({coverage, 0, 0, 255});
+        tiles.toRef().crop({100, 0, 200, 100}).fillAll(diffuse);
+        tiles.toRef().crop({200, 0, 300, 100}).fillAll({kGrey, kGrey, kGrey, 255});
+        tiles.toRef().crop({300, 0, 400, 100}).fillAll(kMaterial);
+        const KnobImage picture(std::move(tiles));
+        // Not in the editor, which outlives the picture.
+        const auto knob = mallocNew<UIImageKnob>(editor->context(), level, picture);
+        knob->trail.visible = false;
+        knob->emissiveIdle = emissive;
+        knob->position({0, 0, 100, 100});
+        const Maps maps = drawAlone(*knob, {&kWhole, 1});
+
+        // The coverage k = 257 c weighs the colours by trunc(k / 257 + 0.5) = c and the depth by
+        // q = k / 65535.
+        const float q = static_cast<float>(coverage * 257) * 1.525902e-5F;
+        const auto depth = static_cast<uint16_t>((1 - q) * 1000 + q * (kGrey * 257) + 0.5F);
+        for (const auto& [x, y] : {std::pair{50, 50}, {2, 3}, {97, 60}}) {
+            EXPECT_EQ(maps.diffuse(x, y), blend8(colour, kDiffuseUnder, coverage)) << +coverage;
+            EXPECT_EQ(maps.material(x, y), blend8(kMaterial, kMaterialUnder, coverage))
+                << +coverage;
+            EXPECT_EQ(maps.depth(x, y).l, depth) << +coverage;
+        }
+    }
+}
+
+TEST_F(ImageKnobTest, FiveTilesAreScaledToTheElementTileByTile) {
+    // Random tiles of 50 x 50 on a knob of 100 x 100: each is scaled, the coverage and the depth
+    // as 16-bit grey (automatic and Magic Kernel Sharp 2021), diffuse and material as four plain
+    // bytes (the sharpened Magic Kernel 2013).
+    const OwnedImage<RGBA8> random = support::randomImage<RGBA8>(250, 50, 11);
+    const KnobImage picture(support::copyOf(random.toRef()));
+    UIImageKnob& knob = addKnob(picture);
+    const Maps maps = drawAlone(knob, {&kWhole, 1});
+
+    const auto scaled = [](const auto& tile, int layout, int type, int filter) {
+        using Pixel = std::remove_cvref_t<decltype(tile(0, 0))>;
+        OwnedImage<Pixel> out = support::filledImage<Pixel>(100, 100, {});
+        EXPECT_NE(
+            resampler_resize(tile.pixels, 50, 50, static_cast<int32_t>(tile.pitch),
+                             out.toRef().pixels, 100, 100, static_cast<int32_t>(out.toRef().pitch),
+                             static_cast<resampler_pixel_layout>(layout),
+                             static_cast<resampler_datatype>(type), RESAMPLER_EDGE_CLAMP,
+                             static_cast<resampler_filter>(filter)),
+            nullptr);
+        return out;
+    };
+    OwnedImage<L16> coverageTile = support::filledImage<L16>(50, 50, {});
+    OwnedImage<L16> depthTile = support::filledImage<L16>(50, 50, {});
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            coverageTile(x, y) = {static_cast<uint16_t>(random(x, y).r * 257)};
+            const RGBA8 grey = random(100 + x, y);
+            depthTile(x,
+                      y) = {static_cast<uint16_t>((grey.r + grey.g + grey.b) * 257.0F / 3 + 0.5F)};
+        }
+    }
+    const OwnedImage<L16> coverage = scaled(coverageTile.toRef(), 1, 3, 0);
+    const OwnedImage<L16> depth = scaled(depthTile.toRef(), 1, 3, 13);
+    const OwnedImage<RGBA8> diffuse = scaled(random.toRef().crop({50, 0, 100, 50}), 5, 0, 11);
+    const OwnedImage<RGBA8> material = scaled(random.toRef().crop({150, 0, 200, 50}), 5, 0, 11);
+
+    // Upright at 0.5, so pixel (x, y) samples the middle of the scaled tiles' pixel (x, y). Sines
+    // of a float turn leave a trace, so a rounding may go either way.
+    int covered = 0;
+    for (int y = 1; y < 99; ++y) {
+        for (int x = 1; x < 99; ++x) {
+            const int k = coverage(x, y).l;
+            if (k < 257) continue;
+            ++covered;
+            const int alpha = static_cast<int>(k / 257.0F + 0.5F);
+            ASSERT_LE(
+                support::distance(maps.diffuse(x, y), blend8(diffuse(x, y), kDiffuseUnder, alpha)),
+                1)
+                << x << ", " << y;
+            ASSERT_LE(support::distance(maps.material(x, y),
+                                        blend8(material(x, y), kMaterialUnder, alpha)),
+                      1)
+                << x << ", " << y;
+            const float q = static_cast<float>(k) / 65535;
+            ASSERT_NEAR(maps.depth(x, y).l, (1 - q) * 1000 + q * depth(x, y).l, 2)
+                << x << ", " << y;
+        }
+    }
+    EXPECT_GT(covered, 8000);
+}
+
+TEST_F(ImageKnobTest, GlowsWhileTheMouseIsAnywhereOverIt) {
+    const KnobImage picture = fiveTiles(255);
+    UIImageKnob& knob = place<UIImageKnob>({0, 0, 200, 100}, level, picture);
+    knob.emissiveHovered = 90;
+    const OwnedImage<RGBA8> idle = user.screenshot();
+    user.moveTo(5, 50);  // over the element, far off its disc
+    user.moveBy(1, 0);
+    EXPECT_NE(support::differences(user.screenshot().toRef(), idle.toRef()), "");
+    user.moveTo(250, 50);
+    EXPECT_EQ(support::differences(user.screenshot().toRef(), idle.toRef()), "");
 }
 
 TEST_F(ImageKnobTest, NoCoverageLeavesTheMapsAlone) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "ravok/pbrwidgets/color_correction.h"
 #include "ravok/pbrwidgets/imageknob.h"
@@ -200,6 +201,7 @@ TEST_F(PBRSetTest, ManySmallDirtyBoxesDrawWhatOneWholeBoxDoes) {
 }
 
 TEST_F(PBRSetTest, TinyAndEmptyWidgetsDrawAndTakeInputSafely) {
+    const OwnedImage<RGBA8> blank = user.screenshot();
     for (const Box size :
          {Box{0, 0, 0, 0}, Box{0, 0, 1, 1}, Box{0, 0, 2, 3}, Box{0, 0, 1, 30}, Box{0, 0, 30, 1}}) {
         placeAll(size);
@@ -214,7 +216,19 @@ TEST_F(PBRSetTest, TinyAndEmptyWidgetsDrawAndTakeInputSafely) {
             user.release();
         }
         for (int i = 0; i < 5; ++i) user.frame();
-        EXPECT_EQ(all().size(), 11U);
+
+        // Every gesture that a press began, its release ended.
+        std::map<int, int> open;
+        for (const Edit& edit : takeEdits()) {
+            if (edit.kind == Edit::begin) ++open[edit.index];
+            if (edit.kind == Edit::end) --open[edit.index];
+        }
+        for (const auto& [index, count] : open)
+            EXPECT_EQ(count, 0) << index << " at " << size.width() << " x " << size.height();
+        // Widgets without an area draw nothing.
+        if (size.empty()) {
+            EXPECT_EQ(support::differences(user.screenshot().toRef(), blank.toRef()), "");
+        }
     }
 }
 

@@ -114,6 +114,23 @@ TEST_F(LevelDisplayTest, AtSilenceBothBarsStandSixOf106BelowTheTop) {
     }
 }
 
+TEST_F(LevelDisplayTest, TheBarsFollowAFixedShareOfTheNewestLevel) {
+    // A steady level has no spread, so both bars stand at s = level (1 - e^-0.057119865) dB, with
+    // their tops at 10 + 110 (1 - (s + 100) / 106): here 114.17.
+    constexpr float kLevel = -1700;
+    show(kLevel, kLevel);
+    const double s = kLevel * (1 - std::exp(-0.057119865));
+    const double top = 10 + 110 * (1 - (s + 100) / 106);
+    const int row = static_cast<int>(top);
+    const double covered = row + 1 - top;  // of the row that the tops cut
+    const auto weight = [covered](int alpha) { return static_cast<int>(covered * alpha); };
+    const RGBA8 cut = over(kSpreadColor, weight(20), over(kBarColor, weight(255), ground()));
+    EXPECT_TRUE(near(user.pixel(20, row), cut, 2));
+    EXPECT_TRUE(near(user.pixel(20, row - 1), ground()));
+    EXPECT_TRUE(near(user.pixel(20, row + 1), over(kSpreadColor, over(kBarColor, ground())),
+                     kCanvasTolerance));
+}
+
 TEST_F(LevelDisplayTest, AWideSpreadReachesTheTopAndAVeryLowLevelShowsNoBar) {
     // A spread of 2000 dB, and a newest value that follows to -111 dB.
     show(2000, -2000);

@@ -54,6 +54,19 @@ TEST_F(MessageKnobTest, TheMessageShowsFromATakenPressToTheRelease) {
     EXPECT_FALSE(showsMessage());
 }
 
+TEST_F(MessageKnobTest, TheMessageStandsOnABaselineTenPixelsBelowTheCentre) {
+    user.press(30, 30);
+    user.draw();
+    // Size 12 without letter spacing, in (66, 120, 171, 200), centred on x = 30 of the knob.
+    OwnedImage<RGBA8> expected = support::copyOf(withoutMessage.toRef());
+    fillText(expected.toRef().crop(knob.position()), font, "Drag me", 12, 0, {66, 120, 171, 200},
+             30, 40, HorizontalAlignment::center, VerticalAlignment::baseline);
+    for (int y = 0; y < expected.toRef().h; ++y) {
+        for (RGBA8& pixel : expected.toRef().scanline(y)) pixel.a = 255;  // as every frame is
+    }
+    EXPECT_EQ(support::differences(user.picture(), expected.toRef()), "");
+}
+
 TEST_F(MessageKnobTest, ANewMessageWaitsForTheNextPress) {
     user.press(30, 30);
     knob.displayMessage(std::string(300, 'W'));  // kept to 256 bytes

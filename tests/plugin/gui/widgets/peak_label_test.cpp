@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "support/editor_driver.h"
@@ -22,7 +24,8 @@ constexpr RGBA8 kInk{10, 10, 10, 255};
 
 /// One read-out alone in an open editor, already drawn once.
 struct ReadOut {
-    explicit ReadOut(const Box& box = {0, 0, 100, 40}) {
+    explicit ReadOut(const Box& box = {0, 0, 100, 40}, std::string_view text = "0.0")
+        : label(editor->emplaceChild<UIPEAKClickableLabel>(text, font, kInk, kTextSize)) {
         label.position(box);
         user.draw();
     }
@@ -40,10 +43,50 @@ struct ReadOut {
     Owned<support::TestClient> client = support::TestClient::with();
     Owned<support::BlankEditor> editor =
         GUIGraphics::create<support::BlankEditor>(GUISize{100, 40});
-    UIPEAKClickableLabel& label =
-        editor->emplaceChild<UIPEAKClickableLabel>("0.0", font, kInk, kTextSize);
+    UIPEAKClickableLabel& label;
     support::EditorDriver user{*editor, *client};
 };
+
+TEST(PeakReadOut, ShowsTheHeldPeakInDecibelsWithTwoDecimals) {
+    const auto offer = [](std::vector<float> block) {
+        return [block](ReadOut& readOut) { readOut.offer(block); };
+    };
+    const auto click = [](bool alt, bool twice) {
+        return [alt, twice](ReadOut& readOut) {
+            readOut.user.modifiers.altPressed = alt;
+            readOut.user.click(50, 20);
+            if (twice) {
+                readOut.user.pressAgain(50, 20);
+                readOut.user.release();
+            }
+            readOut.user.modifiers = {};
+        };
+    };
+    const auto none = [](ReadOut&) {};
+    const struct {
+        const char* what;
+        std::vector<std::function<void(ReadOut&)>> steps;
+        std::string_view text;
+    } cases[] = {
+        {"no block yet", {none}, "0.0"},
+        {"full scale", {offer({1.0F})}, "0.00"},
+        {"twice full scale", {offer({2.0F})}, "6.02"},
+        {"half of it", {offer({0.25F, 0.5F})}, "-6.02"},
+        {"silence over the initial 1e-12", {offer({0.0F, 0.0F})}, "-240.00"},
+        {"silence after a reset", {offer({1.0F}), click(true, false), offer({0.0F})}, "-inf"},
+        {"after an Alt click", {offer({1.0F}), click(true, false), offer({0.5F})}, "-6.02"},
+        {"after a double click", {offer({1.0F}), click(false, true), offer({0.5F})}, "-6.02"},
+        {"after a plain click", {offer({1.0F}), click(false, false), offer({0.5F})}, "0.00"},
+    };
+    for (const auto& [what, steps, text] : cases) {
+        ReadOut readOut;
+        for (const auto& step : steps) step(readOut);
+        readOut.user.draw();
+        ReadOut expected({0, 0, 100, 40}, text);
+        EXPECT_EQ(support::differences(readOut.picture().toRef(), expected.picture().toRef()), "")
+            << what << ": not " << text;
+    }
+}
 
 TEST(PeakReadOut, HoldsTheLargestMagnitudeOfEitherSign) {
     ReadOut negative;
