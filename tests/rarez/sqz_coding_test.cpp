@@ -4,6 +4,7 @@
 #include <bit>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "rarez/codecs/sqz/subband.h"
@@ -186,6 +187,38 @@ TEST(SqzBitPlanes, FindCoefficientsByTheirGapsAndRefineThemLater) {
     // Sign in bit 0, magnitude bit m in bit m + 1: -5, +1, +7, 0.
     EXPECT_EQ(band->coefficients, (std::vector<int16_t>{11, 2, 14, 0}));
     EXPECT_EQ(band->subband.currentPlane, 0);
+}
+
+TEST(SqzBitPlanes, UseWhatASortingPassCutShortHasRead) {
+    // Eight coefficients. The top bit plane finds the first, negative; a gap of 8 then runs past
+    // the seven left and ends the pass. With two planes, plane 1 starts at bit 14; with three,
+    // plane 2 finds nothing and refines the first (bit 2), so that plane 1 starts at bit 23. The
+    // rest of plane 1, sign and count bits, then ends the data on a byte.
+    struct Case {
+        const char* cut;
+        uint32_t planes;
+        std::string_view rest;
+        std::vector<int16_t> coefficients;
+    };
+    const Case cases[] = {
+        // Sign 0 and a 0 flag, the last bit: the count means nothing, no coefficient is marked.
+        {"after a 0 flag", 2, "00", {5, 0, 0, 0, 0, 0, 0, 0}},
+        // Sign 1 alone: the count is 1 so far, and the next coefficient is marked.
+        {"after a sign", 3, "1", {13, 3, 0, 0, 0, 0, 0, 0}},
+        // Three gaps of 1 mark the next three; then sign 1, a 0 flag and value 1: the count so
+        // far, 3, marks the third coefficient after them.
+        {"after a value bit", 3, "010101101", {13, 2, 2, 2, 0, 0, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        support::BitWriter w;
+        w.write(c.planes, 4);
+        w.write(1, 1), writeGap(w, 1);
+        w.write(0, 1), writeGap(w, 8);
+        if (c.planes == 3) w.write(0, 1), writeGap(w, 8), w.write(1, 1);
+        for (const char bit : c.rest) w.write(bit == '1' ? 1 : 0, 1);
+        ASSERT_EQ(w.bitCount() % 8, 0U) << c.cut;
+        EXPECT_EQ(decodeBand(8, w.bytes())->coefficients, c.coefficients) << c.cut;
+    }
 }
 
 TEST(SqzBitPlanes, CompleteWhatACutLeavesHalfway) {
