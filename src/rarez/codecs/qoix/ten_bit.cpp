@@ -40,56 +40,54 @@ private:
     friend PixelStream;
 
     StreamState readCodes(const Sample& prediction);
-    // False when the code is cut short.
-    bool readDifference(const Sample& prediction, DifferenceCode code, uint16_t alpha);
-    bool readLiteral(int prefixBits, bool withAlpha, uint16_t alpha);
+    StreamState readDifference(const Sample& prediction, DifferenceCode code, uint16_t alpha);
+    StreamState readLiteral(int prefixBits, bool withAlpha, uint16_t alpha);
 
     BitReader bits_;
     bool isGrey_;
 };
 
-bool TenBitDecoder::readDifference(const Sample& prediction, DifferenceCode code, uint16_t alpha) {
+StreamState TenBitDecoder::readDifference(const Sample& prediction, DifferenceCode code,
+                                          uint16_t alpha) {
     const int length = code.prefixBits + code.green + (isGrey_ ? 0 : 2 * code.redBlue);
-    if (!bits_.has(length)) return false;
+    if (!bits_.has(length)) return StreamState::exhausted;
     bits_.read(code.prefixBits);
     const int dg = bits_.readSigned(code.green);
     if (isGrey_) {
         const auto grey = uint16_t((prediction[1] + dg) & kMax10);
         current = {grey, grey, grey, alpha};
-        return true;
+        return StreamState::decoding;
     }
     const int dr = bits_.readSigned(code.redBlue);
     const int db = bits_.readSigned(code.redBlue);
     current = {uint16_t((prediction[0] + dg + dr) & kMax10),
                uint16_t((prediction[1] + dg) & kMax10),
                uint16_t((prediction[2] + dg + db) & kMax10), alpha};
-    return true;
+    return StreamState::decoding;
 }
 
-bool TenBitDecoder::readLiteral(int prefixBits, bool withAlpha, uint16_t alpha) {
+StreamState TenBitDecoder::readLiteral(int prefixBits, bool withAlpha, uint16_t alpha) {
     const int colours = isGrey_ ? 1 : 3;
-    if (!bits_.has(prefixBits + (colours + (withAlpha ? 1 : 0)) * kSample)) return false;
+    const int length = prefixBits + (colours + (withAlpha ? 1 : 0)) * kSample;
+    if (!bits_.has(length)) return StreamState::exhausted;
     bits_.read(prefixBits);
     Sample value{};
     for (int i = 0; i < colours; ++i) value[i] = uint16_t(bits_.read(kSample));
     if (isGrey_) value[1] = value[2] = value[0];
     value[3] = withAlpha ? uint16_t(bits_.read(kSample)) : alpha;
     current = value;
-    return true;
+    return StreamState::decoding;
 }
 
 StreamState TenBitDecoder::readCodes(const Sample& prediction) {
-    const auto complete = [](bool isWhole) {
-        return isWhole ? StreamState::decoding : StreamState::exhausted;
-    };
     // Alpha codes add to a copy, which only a complete pixel keeps.
     uint16_t alpha = current[3];
     for (;;) {
         const uint32_t prefix = bits_.peek(8);
-        if (prefix < 0x80) return complete(readDifference(prediction, {1, 5, 4}, alpha));
-        if (prefix < 0xC0) return complete(readDifference(prediction, {2, 4, 3}, alpha));
-        if (prefix < 0xE0) return complete(readDifference(prediction, {3, 7, 6}, alpha));
-        if (prefix < 0xE8) return complete(readDifference(prediction, {5, 9, 8}, alpha));
+        if (prefix < 0x80) return readDifference(prediction, {1, 5, 4}, alpha);
+        if (prefix < 0xC0) return readDifference(prediction, {2, 4, 3}, alpha);
+        if (prefix < 0xE0) return readDifference(prediction, {3, 7, 6}, alpha);
+        if (prefix < 0xE8) return readDifference(prediction, {5, 9, 8}, alpha);
         if (prefix < 0xF0 || (prefix >= 0xF8 && prefix < 0xFC)) {
             const bool isShort = prefix < 0xF0;
             const int prefixBits = isShort ? 5 : 6;
@@ -119,9 +117,7 @@ StreamState TenBitDecoder::readCodes(const Sample& prediction) {
             current = {grey, grey, grey, alpha};
             return StreamState::decoding;
         }
-        if (prefix == 0xFD || prefix == 0xFE) {
-            return complete(readLiteral(8, prefix == 0xFE, alpha));
-        }
+        if (prefix == 0xFD || prefix == 0xFE) return readLiteral(8, prefix == 0xFE, alpha);
         // The end code. Data cut short cannot look like it: the bits past the end read as 0.
         return StreamState::ended;
     }
