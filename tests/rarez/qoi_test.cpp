@@ -47,6 +47,15 @@ TEST(QoiDecoder, ReadsTheFilesThatFFmpegWrote) {
     EXPECT_EQ(count, 3);
 }
 
+TEST(QoiDecoder, StoresEveryChunksPixelInTheIndexAsFFmpegDoes) {
+    // A run as the first chunk, and an index chunk that reads an empty slot, each store their
+    // pixel where later index chunks find it (the script that made the fixture says how).
+    const std::filesystem::path crafted = RAVOK_TEST_DIR "/fixtures/qoi/crafted";
+    const Image image = loadPicture(support::readBytes(crafted / "index.qoi"));
+    ASSERT_EQ(image.errorMessage, nullptr);
+    EXPECT_EQ(pixelsOf(image), support::readBytes(crafted / "index.rgba"));
+}
+
 TEST(QoiDecoder, GivesAThreeChannelFileTheAlphaThatTheFlagsAskFor) {
     const Image image = loadPicture(qoiFile(2, 1, {0xFE, 1, 2, 3, 0x55}, 3), kLoadRgba8);
     EXPECT_EQ(image.type, PixelType::rgba8);

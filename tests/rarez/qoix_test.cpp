@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -215,6 +216,93 @@ TEST(QoixTenBitGreyCodec, WidensByRepeatingTheTopBitsAndRefusesUndefinedCodes) {
     for (const uint8_t code : {0xFC, 0xFD}) {
         const Image image = loadPicture(file(grey, Bytes{code, 0, 0, 0, 0}));
         EXPECT_STREQ(image.errorMessage, "Image decoding failed");
+    }
+}
+
+// Both 10-bit codecs: the code of a run and its long form.
+TEST(QoixTenBitCodecs, RunAPixelForTheCountThatTheirRunCodeGives) {
+    struct Codec {
+        const char* name;
+        QoixHeader header;
+        uint32_t literal;  ///< the prefix of a grey literal; the grey codec's carries alpha
+        int literalBits;
+        uint32_t run;
+        int runBits;
+    };
+    const Codec codecs[] = {
+        {"general",
+         {.width = 270, .height = 1, .channels = 1, .bitDepth = 10},
+         0b11111101,
+         18,
+         0b11110,
+         5},
+        {"grey",
+         {.width = 270, .height = 1, .version = 2, .channels = 1, .bitDepth = 10},
+         0b11111110,
+         28,
+         0b110,
+         3},
+    };
+    // The 3-bit count, the 8-bit escape that follows a count of 7, and the pixels that the run
+    // makes, its own included, after the literal that it repeats.
+    const std::array<uint32_t, 3> runs[] = {
+        {0, 0, 1}, {6, 0, 7}, {7, 0, 8}, {7, 1, 9}, {7, 255, 263}};
+    for (const Codec& codec : codecs) {
+        for (const auto& [count, escape, pixels] : runs) {
+            BitWriter w;
+            w.write(codec.literal, 8), w.write(300, 10), w.write(1023, codec.literalBits - 18);
+            w.write(codec.run, codec.runBits), w.write(count, 3);
+            if (count == 7) w.write(escape, 8);
+            // Data that ends after this literal repeats it to the end.
+            w.write(codec.literal, 8), w.write(700, 10), w.write(1023, codec.literalBits - 18);
+            std::vector<uint16_t> expected(1 + pixels, widened(300));
+            expected.resize(codec.header.width, widened(700));
+            EXPECT_EQ(samplesOf(loadPicture(file(codec.header, w))), expected)
+                << codec.name << ": " << count << ", " << escape;
+        }
+    }
+}
+
+// Several alpha codes before one pixel's colour: the 10-bit general codec adds them all, the
+// 10-bit grey codec takes the last one from the alpha before the pixel.
+TEST(QoixTenBitCodecs, CountSeveralAlphaCodesInOnePixelTheirOwnWay) {
+    struct AlphaCode {
+        uint32_t prefix;
+        int prefixBits;
+        int changeBits;
+    };
+    constexpr AlphaCode kShort{0b11101, 5, 5};
+    constexpr AlphaCode kLong{0b111110, 6, 8};
+    constexpr AlphaCode kGrey{0b111110, 6, 6};
+    const QoixHeader general{.width = 2, .height = 1, .channels = 2, .bitDepth = 10};
+    const QoixHeader grey{.width = 2, .height = 1, .version = 2, .channels = 2, .bitDepth = 10};
+    struct Case {
+        QoixHeader header;
+        std::vector<std::pair<AlphaCode, int>> codes;  ///< and their changes
+        uint16_t alpha;  ///< of the second pixel; the first has alpha 500
+    };
+    const Case cases[] = {
+        {general, {{kShort, 5}, {kShort, 5}}, 510},
+        {general, {{kShort, -3}, {kLong, 100}}, 597},
+        {general, {{kLong, 100}, {kLong, -50}, {kShort, 2}}, 552},
+        // Four times -128 is -512, which wraps below 0.
+        {general, {{kLong, -128}, {kLong, -128}, {kLong, -128}, {kLong, -128}}, 1012},
+        {grey, {{kGrey, 31}, {kGrey, -5}}, 495},
+        {grey, {{kGrey, -32}, {kGrey, -32}, {kGrey, 1}}, 501},
+    };
+    for (const Case& c : cases) {
+        BitWriter w;
+        w.write(0b11111110, 8), w.write(100, 10), w.write(500, 10);  // grey and alpha
+        for (const auto& [code, change] : c.codes) {
+            w.write(code.prefix, code.prefixBits);
+            w.write(uint32_t(change) & ((1U << code.changeBits) - 1), code.changeBits);
+        }
+        // A difference of 0 completes the pixel: 6 bits in the general codec, 4 in the grey one.
+        w.write(0, c.header.version == 2 ? 4 : 6);
+        EXPECT_EQ(
+            samplesOf(loadPicture(file(c.header, w))),
+            (std::vector<uint16_t>{widened(100), widened(500), widened(100), widened(c.alpha)}))
+            << int(c.header.version) << ": " << c.codes.size() << " codes";
     }
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "rarez/codecs/sqz/subband.h"
 #include "support/bit_writer.h"
+#include "support/sqz_encoder.h"
 
 namespace rarez::sqz {
 namespace {
@@ -25,48 +28,88 @@ std::vector<Position> scanOf(ScanOrder order, uint32_t width, uint32_t height) {
 
 TEST(SqzScan, FollowsEachOrder) {
     using enum ScanOrder;
-    EXPECT_EQ(scanOf(raster, 3, 2),
-              (std::vector<Position>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}));
-    EXPECT_EQ(scanOf(morton, 5, 3), (std::vector<Position>{{0, 0},
-                                                           {1, 0},
-                                                           {0, 1},
-                                                           {1, 1},
-                                                           {2, 0},
-                                                           {3, 0},
-                                                           {2, 1},
-                                                           {3, 1},
-                                                           {0, 2},
-                                                           {1, 2},
-                                                           {2, 2},
-                                                           {3, 2},
-                                                           {4, 0},
-                                                           {4, 1},
-                                                           {4, 2}}));
-    for (const ScanOrder order : {morton, hilbert}) {
-        EXPECT_EQ(scanOf(order, 1, 1), (std::vector<Position>{{0, 0}}));
+    struct Case {
+        ScanOrder order;
+        uint32_t width, height;
+        std::vector<Position> positions;
+    };
+    const Case cases[] = {
+        {raster, 3, 2, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}},
+        // Blocks 4 wide, the last one 1 wide, in one band as high as the picture: the first and
+        // third block columns top to bottom, the second one up from its bottom row, and the rows
+        // of each turning about.
+        {snake, 9, 5, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, {0, 2},
+                       {1, 2}, {2, 2}, {3, 2}, {3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 4}, {1, 4},
+                       {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {7, 3}, {6, 3}, {5, 3},
+                       {4, 3}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {7, 1}, {6, 1}, {5, 1}, {4, 1},
+                       {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}}},
+        {morton,
+         5,
+         3,
+         {{0, 0},
+          {1, 0},
+          {0, 1},
+          {1, 1},
+          {2, 0},
+          {3, 0},
+          {2, 1},
+          {3, 1},
+          {0, 2},
+          {1, 2},
+          {2, 2},
+          {3, 2},
+          {4, 0},
+          {4, 1},
+          {4, 2}}},
+        // Taller than wide: the squares follow each other downwards.
+        {morton, 2, 4, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}},
+        {hilbert, 2, 2, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {hilbert, 3, 2, {{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 0}, {1, 0}}},
+        {hilbert, 2, 3, {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {0, 1}}},
+        // Twice as wide as high: cut in two along x.
+        {hilbert, 4, 2, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 0}}},
+        {hilbert, 1, 3, {{0, 0}, {0, 1}, {0, 2}}},
+        {morton, 1, 1, {{0, 0}}},
+        {hilbert, 1, 1, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scanOf(c.order, c.width, c.height), c.positions)
+            << int(c.order) << ": " << c.width << " x " << c.height;
     }
 
-    // Blocks 4 wide and a band as high as the picture: the first block column snakes down, the
-    // second one up from its bottom row.
-    const std::vector<Position> snaking = scanOf(snake, 9, 5);
-    const std::vector<Position> start = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1},
-                                         {2, 1}, {1, 1}, {0, 1}, {0, 2}};
-    EXPECT_TRUE(std::equal(start.begin(), start.end(), snaking.begin()));
-    EXPECT_EQ(snaking[19], Position(3, 4));
-    EXPECT_EQ(snaking[20], Position(4, 4));
+    // Two bands, 15 rows and 1: the second band runs right to left, from below the end of the
+    // first.
+    const std::vector<Position> bands = scanOf(snake, 2, 16);
+    EXPECT_EQ(std::vector<Position>(bands.end() - 4, bands.end()),
+              (std::vector<Position>{{0, 14}, {1, 14}, {1, 15}, {0, 15}}));
 }
 
 TEST(SqzScan, ChoosesSnakeBlocksThatMakeTheWalkTurnAbout) {
-    // 8 wide: 4 and 5 make two block columns, 3 makes three. 20 high: 15 leaves an odd 5.
-    SQZ_scan_context_t scan;
-    SQZ_scan_init(scan, ScanOrder::snake, 8, 20);
-    EXPECT_EQ(scan.snake.blockWidth, 3U);
-    EXPECT_EQ(scan.snake.lastBlockWidth, 2U);
-    EXPECT_EQ(scan.snake.bandHeight, 15U);
-    EXPECT_EQ(scan.snake.lastBandHeight, 5U);
+    // Widths from 4, then 5, 3, 6, 2, ... until a row holds an odd number of blocks.
+    const std::array<uint32_t, 3> widths[] = {
+        {1, 1, 1}, {2, 2, 2}, {4, 4, 4},  {5, 5, 5},  {6, 6, 6},  {7, 3, 1},
+        {8, 3, 2}, {9, 4, 1}, {12, 4, 4}, {16, 6, 4}, {24, 5, 4},
+    };
+    // Heights from 15, then 17, 13, 19, 11, 21, ... until the last band is whole or odd.
+    const std::array<uint32_t, 3> heights[] = {
+        {8, 8, 8},    {15, 15, 15}, {16, 15, 1}, {17, 17, 17}, {19, 19, 19}, {20, 15, 5},
+        {21, 21, 21}, {23, 11, 1},  {27, 13, 1}, {32, 17, 15}, {36, 19, 17}, {40, 13, 1},
+    };
+    for (const auto& [width, block, last] : widths) {
+        SQZ_scan_context_t scan;
+        SQZ_scan_init(scan, ScanOrder::snake, width, 8);
+        EXPECT_EQ(scan.snake.blockWidth, block) << width;
+        EXPECT_EQ(scan.snake.lastBlockWidth, last) << width;
+    }
+    for (const auto& [height, band, last] : heights) {
+        SQZ_scan_context_t scan;
+        SQZ_scan_init(scan, ScanOrder::snake, 8, height);
+        EXPECT_EQ(scan.snake.bandHeight, band) << height;
+        EXPECT_EQ(scan.snake.lastBandHeight, last) << height;
+    }
 }
 
-TEST(SqzScan, VisitsEveryPositionOnceForAllSmallSizes) {
+TEST(SqzScan, VisitsEveryPositionOnceInThePlainOrderForAllSmallSizes) {
     for (const ScanOrder order :
          {ScanOrder::raster, ScanOrder::snake, ScanOrder::morton, ScanOrder::hilbert}) {
         for (uint32_t width = 1; width <= 40; ++width) {
@@ -81,6 +124,8 @@ TEST(SqzScan, VisitsEveryPositionOnceForAllSmallSizes) {
                                            [](auto a, auto b) { return a.second < b.second; })
                               ->second,
                           height);
+                ASSERT_EQ(positions, support::sqzScanOrder(order, width, height))
+                    << int(order) << ": " << width << " x " << height;
             }
         }
     }
@@ -142,6 +187,38 @@ TEST(SqzBitPlanes, FindCoefficientsByTheirGapsAndRefineThemLater) {
     // Sign in bit 0, magnitude bit m in bit m + 1: -5, +1, +7, 0.
     EXPECT_EQ(band->coefficients, (std::vector<int16_t>{11, 2, 14, 0}));
     EXPECT_EQ(band->subband.currentPlane, 0);
+}
+
+TEST(SqzBitPlanes, UseWhatASortingPassCutShortHasRead) {
+    // Eight coefficients. The top bit plane finds the first, negative; a gap of 8 then runs past
+    // the seven left and ends the pass. With two planes, plane 1 starts at bit 14; with three,
+    // plane 2 finds nothing and refines the first (bit 2), so that plane 1 starts at bit 23. The
+    // rest of plane 1, sign and count bits, then ends the data on a byte.
+    struct Case {
+        const char* cut;
+        uint32_t planes;
+        std::string_view rest;
+        std::vector<int16_t> coefficients;
+    };
+    const Case cases[] = {
+        // Sign 0 and a 0 flag, the last bit: the count means nothing, no coefficient is marked.
+        {"after a 0 flag", 2, "00", {5, 0, 0, 0, 0, 0, 0, 0}},
+        // Sign 1 alone: the count is 1 so far, and the next coefficient is marked.
+        {"after a sign", 3, "1", {13, 3, 0, 0, 0, 0, 0, 0}},
+        // Three gaps of 1 mark the next three; then sign 1, a 0 flag and value 1: the count so
+        // far, 3, marks the third coefficient after them.
+        {"after a value bit", 3, "010101101", {13, 2, 2, 2, 0, 0, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        support::BitWriter w;
+        w.write(c.planes, 4);
+        w.write(1, 1), writeGap(w, 1);
+        w.write(0, 1), writeGap(w, 8);
+        if (c.planes == 3) w.write(0, 1), writeGap(w, 8), w.write(1, 1);
+        for (const char bit : c.rest) w.write(bit == '1' ? 1 : 0, 1);
+        ASSERT_EQ(w.bitCount() % 8, 0U) << c.cut;
+        EXPECT_EQ(decodeBand(8, w.bytes())->coefficients, c.coefficients) << c.cut;
+    }
 }
 
 TEST(SqzBitPlanes, CompleteWhatACutLeavesHalfway) {

@@ -83,11 +83,44 @@ TEST(SqzColour, ConvertsTheKnownPoints) {
     EXPECT_EQ(SQZ_color_process_oklab(2048, 0, 0), (std::array<uint8_t, 3>{255, 255, 255}));
     EXPECT_EQ(SQZ_color_process_oklab(-2048, 0, 0), (std::array<uint8_t, 3>{0, 0, 0}));
     EXPECT_EQ(SQZ_color_process_logl1(0, 0, 0), (std::array<uint8_t, 3>{113, 138, 128}));
-    // Far outside the range of the planes, every result is still a clamped byte.
-    for (const int16_t v : {INT16_MIN, INT16_MAX}) {
-        SQZ_color_process_oklab(v, v, INT16_MIN);
-        SQZ_color_process_logl1(v, INT16_MIN, v);
-        SQZ_color_process_ycocg_r(v, v, v);
+    // Far outside the range of the planes the sums wrap, the offset luma at 16 bits and the
+    // log-L1 mix at 32, and every result is still clamped.
+    using Rgb = std::array<uint8_t, 3>;
+    EXPECT_EQ(SQZ_color_process_ycocg_r(INT16_MIN, INT16_MIN, INT16_MIN), (Rgb{0, 255, 128}));
+    EXPECT_EQ(SQZ_color_process_ycocg_r(INT16_MAX, INT16_MAX, INT16_MAX), (Rgb{0, 0, 129}));
+    EXPECT_EQ(SQZ_color_process_oklab(INT16_MIN, INT16_MIN, INT16_MIN), (Rgb{0, 255, 255}));
+    EXPECT_EQ(SQZ_color_process_oklab(INT16_MAX, INT16_MAX, INT16_MIN), (Rgb{255, 0, 255}));
+    EXPECT_EQ(SQZ_color_process_logl1(INT16_MIN, INT16_MIN, INT16_MIN), (Rgb{113, 255, 255}));
+    EXPECT_EQ(SQZ_color_process_logl1(INT16_MAX, INT16_MIN, INT16_MAX), (Rgb{255, 255, 0}));
+}
+
+TEST(SqzColour, MixesThePlanesWithExactlyTheirWeights) {
+    // Worked out in exact integer arithmetic from the fixed-point formulas: log-L1 as
+    // (33779 C - 52830 A + 19051 B) >> 16 and so on with C = P0 + 221; Oklab through
+    // L = 16 (P0 + 2048), the LMS weights >> 12, the cubes >> 32, the sRGB weights >> 16 and the
+    // interpolated transfer table. Each point lies near a step of the result, so that one unit
+    // more or less in any weight or offset moves some channel of some point.
+    struct Point {
+        int16_t p0, p1, p2;
+        std::array<uint8_t, 3> rgb;
+    };
+    const Point logL1[] = {
+        {88, 107, 141, {113, 99, 255}},   {-138, -203, 191, {255, 0, 39}},
+        {164, -175, 189, {255, 74, 231}}, {285, -228, 295, {255, 62, 255}},
+        {23, -215, 153, {255, 9, 105}},   {-93, -139, 196, {235, 0, 106}},
+        {-206, -242, 152, {246, 0, 0}},   {-762, 412, 576, {0, 0, 251}},
+    };
+    const Point oklab[] = {
+        {947, 779, 1018, {255, 62, 0}},      {1060, -1479, 401, {0, 239, 108}},
+        {206, 242, -1051, {104, 65, 255}},   {1780, 727, 511, {255, 171, 127}},
+        {1664, 1356, 573, {255, 32, 97}},    {1657, -516, -253, {72, 249, 255}},
+        {1776, -12, -1338, {150, 204, 255}},
+    };
+    for (const auto& [p0, p1, p2, rgb] : logL1) {
+        EXPECT_EQ(SQZ_color_process_logl1(p0, p1, p2), rgb) << p0 << " " << p1 << " " << p2;
+    }
+    for (const auto& [p0, p1, p2, rgb] : oklab) {
+        EXPECT_EQ(SQZ_color_process_oklab(p0, p1, p2), rgb) << p0 << " " << p1 << " " << p2;
     }
 }
 

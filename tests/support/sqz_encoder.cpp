@@ -4,13 +4,118 @@
 #include <bit>
 #include <cstdlib>
 
-#include "rarez/codecs/sqz/scan.h"
 #include "support/bit_writer.h"
 
 namespace support {
 namespace {
 
 using rarez::sqz::ColourMode;
+using rarez::sqz::ScanOrder;
+
+uint32_t ceilLog2(uint32_t value) {
+    uint32_t bits = 0;
+    while ((uint64_t{1} << bits) < value) ++bits;
+    return bits;
+}
+
+// The snake's blocks: widths are tried as 4, 5, 3, 6, 2, ... until a row of blocks has an odd
+// count, heights as 15, 17, 13, 19, 11, ... until the last band is whole or odd.
+
+uint32_t snakeBlockWidth(uint32_t width) {
+    int64_t candidate = std::min<int64_t>(width, 4);
+    int64_t magnitude = 1;
+    int64_t sign = 1;
+    while ((width + candidate - 1) / candidate % 2 == 0) {
+        candidate += sign * magnitude;
+        if (candidate <= 0) candidate = 1;
+        if (candidate > width) candidate = width;
+        ++magnitude;
+        sign = -sign;
+    }
+    return uint32_t(candidate);
+}
+
+uint32_t snakeBandHeight(uint32_t height) {
+    int64_t candidate = std::min<int64_t>(height, 15);
+    int64_t magnitude = 2;
+    int64_t sign = 1;
+    while (height % candidate != 0 && height % candidate % 2 == 0) {
+        candidate += sign * magnitude;
+        if (candidate == 0) candidate = 1;
+        if (candidate > height || candidate < 0) candidate = height;
+        magnitude += 2;
+        sign = -sign;
+    }
+    return uint32_t(candidate);
+}
+
+void snake(uint32_t width, uint32_t height, std::vector<SqzPosition>& out) {
+    const uint32_t blockWidth = snakeBlockWidth(width);
+    const uint32_t bandHeight = snakeBandHeight(height);
+    const uint32_t columns = (width + blockWidth - 1) / blockWidth;
+    const uint32_t bands = (height + bandHeight - 1) / bandHeight;
+    for (uint32_t band = 0; band < bands; ++band) {
+        const uint32_t top = band * bandHeight;
+        const uint32_t rows = std::min(bandHeight, height - top);
+        for (uint32_t i = 0; i < columns; ++i) {
+            const uint32_t column = band % 2 == 0 ? i : columns - 1 - i;
+            const uint32_t left = column * blockWidth;
+            const uint32_t wide = std::min(blockWidth, width - left);
+            for (uint32_t j = 0; j < rows; ++j) {
+                const uint32_t row = column % 2 == 0 ? j : rows - 1 - j;
+                for (uint32_t k = 0; k < wide; ++k) {
+                    const uint32_t step = (row + band) % 2 == 0 ? k : wide - 1 - k;
+                    out.emplace_back(left + step, top + row);
+                }
+            }
+        }
+    }
+}
+
+void morton(uint32_t width, uint32_t height, std::vector<SqzPosition>& out) {
+    const uint32_t c = ceilLog2(std::min(width, height));
+    const uint64_t end = uint64_t{1} << (c + ceilLog2(std::max(width, height)));
+    for (uint64_t t = 0; t < end; ++t) {
+        uint64_t x = 0, y = 0;
+        for (uint32_t bit = 0; bit < c; ++bit) {
+            x |= (t >> (2 * bit) & 1) << bit;
+            y |= (t >> (2 * bit + 1) & 1) << bit;
+        }
+        (width > height ? x : y) += t >> (2 * c) << c;
+        if (x < width && y < height) out.emplace_back(uint32_t(x), uint32_t(y));
+    }
+}
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+/// The generalised Hilbert curve of the frame at (x, y) with major direction (ax, ay) and minor
+/// direction (bx, by).
+void hilbert(int x, int y, int ax, int ay, int bx, int by, std::vector<SqzPosition>& out) {
+    const int w = std::abs(ax + ay), h = std::abs(bx + by);
+    const int dax = sign(ax), day = sign(ay), dbx = sign(bx), dby = sign(by);
+    if (h == 1 || w == 1) {
+        const bool alongMajor = h == 1;
+        for (int i = 0; i < (alongMajor ? w : h); ++i) {
+            out.emplace_back(uint32_t(x + i * (alongMajor ? dax : dbx)),
+                             uint32_t(y + i * (alongMajor ? day : dby)));
+        }
+        return;
+    }
+    int ax2 = ax / 2, ay2 = ay / 2, bx2 = bx / 2, by2 = by / 2;
+    if (2 * w > 3 * h) {
+        if (w > 2 && (ax2 + ay2) % 2 != 0) ax2 += dax, ay2 += day;
+        hilbert(x, y, ax2, ay2, bx, by, out);
+        hilbert(x + ax2, y + ay2, ax - ax2, ay - ay2, bx, by, out);
+        return;
+    }
+    if (h > 2 && (bx2 + by2) % 2 != 0) bx2 += dbx, by2 += dby;
+    hilbert(x, y, bx2, by2, ax2, ay2, out);
+    hilbert(x + bx2, y + by2, ax, ay, bx - bx2, by - by2, out);
+    hilbert(x + (ax - dax) + (bx2 - dbx), y + (ay - day) + (by2 - dby), -bx2, -by2, -(ax - ax2),
+            -(ay - ay2), out);
+}
 
 // The forward transform, one level at a time on a region of `width` x `height` values whose
 // rows lie `step` apart: along the rows, then down the columns. Each lifting step is the exact
@@ -132,14 +237,12 @@ std::vector<Band> cutIntoBands(const SqzSettings& s, const std::vector<int16_t>&
                            : kind == 3 ? 2
                                        : 1) +
                           (plane > 0 ? 1 + (s.chromaDelay ? 1 : 0) : 0);
-        rarez::sqz::SQZ_scan_context_t scan;
-        rarez::sqz::SQZ_scan_init(scan, s.scanOrder, uint32_t(bw), uint32_t(bh));
-        do {
-            const int16_t v = planes[first + scan.y * 2 * step + scan.x];
+        for (const auto& [x, y] : sqzScanOrder(s.scanOrder, uint32_t(bw), uint32_t(bh))) {
+            const int16_t v = planes[first + y * 2 * step + x];
             band.magnitude.push_back(uint32_t(std::abs(v)));
             band.negative.push_back(v < 0);
             band.insignificant.push_back(band.magnitude.size() - 1);
-        } while (scan.next(scan));
+        }
         bands.push_back(std::move(band));
     };
     for (size_t slot = 0; slot < s.levels; ++slot) {
@@ -154,6 +257,27 @@ std::vector<Band> cutIntoBands(const SqzSettings& s, const std::vector<int16_t>&
 }
 
 }  // namespace
+
+std::vector<SqzPosition> sqzScanOrder(ScanOrder order, uint32_t width, uint32_t height) {
+    std::vector<SqzPosition> out;
+    switch (order) {
+        case ScanOrder::raster:
+            for (uint32_t y = 0; y < height; ++y) {
+                for (uint32_t x = 0; x < width; ++x) out.emplace_back(x, y);
+            }
+            break;
+        case ScanOrder::snake: snake(width, height, out); break;
+        case ScanOrder::morton: morton(width, height, out); break;
+        case ScanOrder::hilbert:
+            if (width >= height) {
+                hilbert(0, 0, int(width), 0, 0, int(height), out);
+            } else {
+                hilbert(0, 0, 0, int(height), int(width), 0, out);
+            }
+            break;
+    }
+    return out;
+}
 
 Bytes sqzHeader(const SqzSettings& s) {
     BitWriter out;

@@ -2,9 +2,12 @@
 
 // A plain SQZ encoder for round trips: the forward wavelet transform, and every bit plane of
 // every subband in the order that the decoder reads them. Grey and YCoCg-R pictures come back
-// exactly; any prefix of the stream after its header is a coarser version of the picture.
+// exactly; any prefix of the stream after its header is a coarser version of the picture. Its
+// scan orders are its own, written as plain loops and recursion, so that a fault in the
+// decoder's does not cancel out in a round trip.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "rarez/codecs/sqz/sqz.h"
@@ -20,6 +23,11 @@ struct SqzSettings {
     rarez::sqz::ScanOrder scanOrder = rarez::sqz::ScanOrder::raster;
     bool chromaDelay = false;
 };
+
+using SqzPosition = std::pair<uint32_t, uint32_t>;  ///< x, y
+
+/// Every position of a width x height subband, in the order that `order` visits them.
+std::vector<SqzPosition> sqzScanOrder(rarez::sqz::ScanOrder order, uint32_t width, uint32_t height);
 
 Bytes sqzHeader(const SqzSettings& settings);
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstring>
 
+#include "rarez/arithmetic.h"
 #include "rarez/codecs/qoi/qoi.h"
 
 namespace rarez {
@@ -9,8 +10,6 @@ namespace {
 
 constexpr size_t kHeaderSize = 14;
 constexpr size_t kEndMarkerSize = 8;
-/// Refused at or beyond this, so that a header cannot ask for more than about 1.6 GB.
-constexpr uint32_t kMaxPixels = 400'000'000;
 
 constexpr uint8_t kOpRgb = 0xFE;
 constexpr uint8_t kOpRgba = 0xFF;

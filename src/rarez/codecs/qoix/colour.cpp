@@ -4,6 +4,7 @@
 #include <array>
 
 #include "rarez/codecs/qoix/header.h"
+#include "rarez/codecs/qoix/pixel_stream.h"
 
 namespace rarez::qoix {
 namespace {
@@ -25,25 +26,15 @@ struct Colour {
 
 constexpr uint8_t kRingMask = 63;
 
-class ColourDecoder {
+class ColourDecoder : public PixelStream<ColourDecoder, Colour> {
 public:
-    explicit ColourDecoder(std::span<const uint8_t> file) : file_(file) {}
-
-    /// Decodes the next pixel into `current`, unless the row has ended or the data has.
-    void next(const Colour& prediction) {
-        if (repeats_ > 0) {
-            --repeats_;
-        } else if (!rowEnded_ && !exhausted_) {
-            readCodes(prediction);
-        }
-    }
-
-    void startRow() { rowEnded_ = false; }
-
-    Colour current{0, 0, 0, 255};
+    explicit ColourDecoder(std::span<const uint8_t> file)
+        : PixelStream({0, 0, 0, 255}), file_(file) {}
 
 private:
-    void readCodes(const Colour& prediction);
+    friend PixelStream;
+
+    StreamState readCodes(const Colour& prediction);
     void setDifference(const Colour& prediction, int dg, int dr, int db, uint8_t alpha);
     void setValue(Colour colour) {
         current = colour;
@@ -54,9 +45,6 @@ private:
     size_t position_ = kHeaderSize;
     std::array<Colour, 64> ring_{};  // all zero, alpha included
     uint32_t ringPosition_ = 0;
-    uint32_t repeats_ = 0;
-    bool rowEnded_ = false;
-    bool exhausted_ = false;
 };
 
 void ColourDecoder::setDifference(const Colour& prediction, int dg, int dr, int db, uint8_t alpha) {
@@ -64,14 +52,11 @@ void ColourDecoder::setDifference(const Colour& prediction, int dg, int dr, int 
               uint8_t(prediction.b + dg + db), alpha});
 }
 
-void ColourDecoder::readCodes(const Colour& prediction) {
+StreamState ColourDecoder::readCodes(const Colour& prediction) {
     // Alpha codes change only a copy: a pixel whose colour code is missing keeps nothing of them.
     uint8_t alpha = current.a;
     for (;;) {
-        if (file_.size() - position_ < kLongestCode) {
-            exhausted_ = true;
-            return;
-        }
+        if (file_.size() - position_ < kLongestCode) return StreamState::exhausted;
         const uint8_t* code = &file_[position_];
         const uint8_t first = code[0];
         if (first < 0x80) {
@@ -96,11 +81,11 @@ void ColourDecoder::readCodes(const Colour& prediction) {
             continue;
         } else if (first < 0xF8) {
             current.a = alpha;
-            repeats_ = first & 7;
+            repeats = first & 7;
             position_ += 1;
         } else if (first < 0xFC) {
             current.a = alpha;
-            repeats_ = (first & 3) << 8 | code[1];
+            repeats = (first & 3) << 8 | code[1];
             position_ += 2;
         } else if (first == 0xFC) {
             setValue({code[1], code[1], code[1], alpha});
@@ -112,11 +97,10 @@ void ColourDecoder::readCodes(const Colour& prediction) {
             setValue({code[1], code[2], code[3], code[4]});
             position_ += 5;
         } else {
-            // The rest of the row repeats the pixel before this one.
-            rowEnded_ = true;
             position_ += 1;
+            return StreamState::rowEnded;
         }
-        return;
+        return StreamState::decoding;
     }
 }
 

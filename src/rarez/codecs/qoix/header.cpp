@@ -3,11 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#include "rarez/arithmetic.h"
+
 namespace rarez::qoix {
 namespace {
-
-/// Refused at or beyond this many pixels.
-constexpr uint32_t kMaxPixels = 400'000'000;
 
 qoi_desc readHeader(std::span<const uint8_t> file) {
     return {.width = readBigEndian32(&file[4]),

@@ -2,6 +2,7 @@
 
 #include "rarez/bit_reader.h"
 #include "rarez/codecs/qoix/header.h"
+#include "rarez/codecs/qoix/pixel_stream.h"
 
 namespace rarez::qoix {
 namespace {
@@ -25,63 +26,54 @@ struct Grey {
     uint8_t alpha = 255;
 };
 
-class PlaneDecoder {
+class PlaneDecoder : public PixelStream<PlaneDecoder, Grey, int> {
 public:
-    explicit PlaneDecoder(std::span<const uint8_t> file) : bits_(file, kHeaderSize) {}
-
-    void next(int prediction) {
-        if (repeats_ > 0) {
-            --repeats_;
-        } else if (!exhausted_) {
-            exhausted_ = !readCodes(prediction);
-        }
-    }
-
-    Grey current;
+    explicit PlaneDecoder(std::span<const uint8_t> file)
+        : PixelStream(Grey{}), bits_(file, kHeaderSize) {}
 
 private:
-    /// False when the codes of the pixel are cut short; the pixel then stays as it was.
-    bool readCodes(int prediction);
+    friend PixelStream;
+
+    /// Codes cut short leave the pixel as it was.
+    StreamState readCodes(int prediction);
 
     BitReader bits_;
-    uint32_t repeats_ = 0;
-    bool exhausted_ = false;
 };
 
-bool PlaneDecoder::readCodes(int prediction) {
+StreamState PlaneDecoder::readCodes(int prediction) {
     // Of several alpha codes in one pixel, the last one counts.
     uint8_t alpha = current.alpha;
     for (;;) {
-        if (!bits_.has(kNibble)) return false;
+        if (!bits_.has(kNibble)) return StreamState::exhausted;
         const uint32_t code = bits_.read(kNibble);
         int value = current.value;
         if (code < 8) {
             value = prediction + int(code) - 4;
         } else if (code < 10) {
-            if (!bits_.has(kNibble)) return false;
+            if (!bits_.has(kNibble)) return StreamState::exhausted;
             value = prediction + int((code & 1) << 4 | bits_.read(kNibble)) - 16;
         } else if (code == 10) {
-            if (!bits_.has(kByte)) return false;
+            if (!bits_.has(kByte)) return StreamState::exhausted;
             value = int(bits_.read(kByte));
         } else if (code == 11) {
-            if (!bits_.has(kNibble)) return false;
+            if (!bits_.has(kNibble)) return StreamState::exhausted;
             const uint32_t change = bits_.read(kNibble);
             if (change != 0) {
                 alpha = uint8_t(current.alpha + change - 8);
                 continue;
             }
-            if (!bits_.has(2 * kByte)) return false;
+            if (!bits_.has(2 * kByte)) return StreamState::exhausted;
             value = int(bits_.read(kByte));
             alpha = uint8_t(bits_.read(kByte));
         } else if (code < 15) {
-            repeats_ = code & 3;
+            repeats = code & 3;
         } else {
-            if (!bits_.has(kByte)) return false;
+            if (!bits_.has(kByte)) return StreamState::exhausted;
             const uint32_t length = bits_.read(kByte);
-            repeats_ = length == kRunToEnd ? UINT32_MAX : length + kShortestLongRun;
+            repeats = length == kRunToEnd ? UINT32_MAX : length + kShortestLongRun;
         }
         current = {uint8_t(value), alpha};
-        return true;
+        return StreamState::decoding;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "rarez/bit_reader.h"
 #include "rarez/codecs/qoix/header.h"
+#include "rarez/codecs/qoix/pixel_stream.h"
 
 namespace rarez::qoix {
 namespace {
@@ -21,7 +22,6 @@ constexpr CodecLimits kLimits{.bitDepth = 10,
 /// From this version on, prediction is by the median edge detector rather than a mean.
 constexpr uint8_t kMedianVersion = 2;
 constexpr int kSample = 10;
-constexpr uint32_t kEndCode = 0xFF;
 
 /// Red, green, blue and alpha, each 0 to 1023.
 using Sample = std::array<uint16_t, 4>;
@@ -31,66 +31,55 @@ struct DifferenceCode {
     int prefixBits, green, redBlue;
 };
 
-class TenBitDecoder {
+class TenBitDecoder : public PixelStream<TenBitDecoder, Sample> {
 public:
     TenBitDecoder(std::span<const uint8_t> file, bool isGrey)
-        : bits_(file, kHeaderSize), isGrey_(isGrey) {}
-
-    enum class State { decoding, exhausted, ended };
-
-    /// Once the data runs out or its end code comes, `current` stays as it is.
-    State next(const Sample& prediction) {
-        if (repeats_ > 0) {
-            --repeats_;
-            return State::decoding;
-        }
-        if (readCodes(prediction)) return State::decoding;
-        return bits_.has(8) && bits_.peek(8) == kEndCode ? State::ended : State::exhausted;
-    }
-
-    Sample current{0, 0, 0, kMax10};
+        : PixelStream({0, 0, 0, kMax10}), bits_(file, kHeaderSize), isGrey_(isGrey) {}
 
 private:
-    bool readCodes(const Sample& prediction);
-    bool readDifference(const Sample& prediction, DifferenceCode code, uint16_t alpha);
-    bool readLiteral(int prefixBits, bool withAlpha, uint16_t alpha);
+    friend PixelStream;
+
+    StreamState readCodes(const Sample& prediction);
+    StreamState readDifference(const Sample& prediction, DifferenceCode code, uint16_t alpha);
+    StreamState readLiteral(int prefixBits, bool withAlpha, uint16_t alpha);
 
     BitReader bits_;
     bool isGrey_;
-    uint32_t repeats_ = 0;
 };
 
-bool TenBitDecoder::readDifference(const Sample& prediction, DifferenceCode code, uint16_t alpha) {
+StreamState TenBitDecoder::readDifference(const Sample& prediction, DifferenceCode code,
+                                          uint16_t alpha) {
     const int length = code.prefixBits + code.green + (isGrey_ ? 0 : 2 * code.redBlue);
-    if (!bits_.has(length)) return false;
+    if (!bits_.has(length)) return StreamState::exhausted;
     bits_.read(code.prefixBits);
     const int dg = bits_.readSigned(code.green);
     if (isGrey_) {
         const auto grey = uint16_t((prediction[1] + dg) & kMax10);
         current = {grey, grey, grey, alpha};
-        return true;
+        return StreamState::decoding;
     }
     const int dr = bits_.readSigned(code.redBlue);
     const int db = bits_.readSigned(code.redBlue);
     current = {uint16_t((prediction[0] + dg + dr) & kMax10),
                uint16_t((prediction[1] + dg) & kMax10),
                uint16_t((prediction[2] + dg + db) & kMax10), alpha};
-    return true;
+    return StreamState::decoding;
 }
 
-bool TenBitDecoder::readLiteral(int prefixBits, bool withAlpha, uint16_t alpha) {
+StreamState TenBitDecoder::readLiteral(int prefixBits, bool withAlpha, uint16_t alpha) {
     const int colours = isGrey_ ? 1 : 3;
-    if (!bits_.has(prefixBits + (colours + (withAlpha ? 1 : 0)) * kSample)) return false;
+    const int length = prefixBits + (colours + (withAlpha ? 1 : 0)) * kSample;
+    if (!bits_.has(length)) return StreamState::exhausted;
     bits_.read(prefixBits);
     Sample value{};
     for (int i = 0; i < colours; ++i) value[i] = uint16_t(bits_.read(kSample));
     if (isGrey_) value[1] = value[2] = value[0];
     value[3] = withAlpha ? uint16_t(bits_.read(kSample)) : alpha;
     current = value;
-    return true;
+    return StreamState::decoding;
 }
 
-bool TenBitDecoder::readCodes(const Sample& prediction) {
+StreamState TenBitDecoder::readCodes(const Sample& prediction) {
     // Alpha codes add to a copy, which only a complete pixel keeps.
     uint16_t alpha = current[3];
     for (;;) {
@@ -103,33 +92,34 @@ bool TenBitDecoder::readCodes(const Sample& prediction) {
             const bool isShort = prefix < 0xF0;
             const int prefixBits = isShort ? 5 : 6;
             const int changeBits = isShort ? 5 : 8;
-            if (!bits_.has(prefixBits + changeBits)) return false;
+            if (!bits_.has(prefixBits + changeBits)) return StreamState::exhausted;
             bits_.read(prefixBits);
             alpha = uint16_t((alpha + bits_.readSigned(changeBits)) & kMax10);
             continue;
         }
         if (prefix < 0xF8) {
-            if (!bits_.has(8)) return false;
+            if (!bits_.has(8)) return StreamState::exhausted;
             bits_.read(5);
             const uint32_t length = bits_.read(3);
             if (length == 7) {
-                if (!bits_.has(8)) return false;
-                repeats_ = 7 + bits_.read(8);
+                if (!bits_.has(8)) return StreamState::exhausted;
+                repeats = 7 + bits_.read(8);
             } else {
-                repeats_ = length;
+                repeats = length;
             }
             current[3] = alpha;
-            return true;
+            return StreamState::decoding;
         }
         if (prefix == 0xFC) {
-            if (!bits_.has(8 + kSample)) return false;
+            if (!bits_.has(8 + kSample)) return StreamState::exhausted;
             bits_.read(8);
             const auto grey = uint16_t(bits_.read(kSample));
             current = {grey, grey, grey, alpha};
-            return true;
+            return StreamState::decoding;
         }
         if (prefix == 0xFD || prefix == 0xFE) return readLiteral(8, prefix == 0xFE, alpha);
-        return false;  // the end code
+        // The end code. Data cut short cannot look like it: the bits past the end read as 0.
+        return StreamState::ended;
     }
 }
 
@@ -174,17 +164,13 @@ std::optional<DecodedPixels> qoi10b_decode(std::span<const uint8_t> file, qoi_de
 
     const bool median = desc.version >= kMedianVersion;
     TenBitDecoder decoder(file, desc.channels <= 2);
-    auto state = TenBitDecoder::State::decoding;
     for (uint32_t y = 0; y < desc.height; ++y) {
         Sample* row = &rows[(y % 2) * desc.width];
         const Sample* above = &rows[((y + 1) % 2) * desc.width];
         for (uint32_t x = 0; x < desc.width; ++x) {
-            if (state == TenBitDecoder::State::decoding) {
-                state = decoder.next(predict(decoder.current, above, x, y, median));
-            }
-            // Data cut short leaves the pixels after it like the last one. An end code drops
-            // the row it stands in as well.
-            if (state == TenBitDecoder::State::ended) {
+            // The rows go out whole from the row buffer, so the row that an end code stands in
+            // is not written: it repeats the last pixel, as data cut short leaves the rest.
+            if (decoder.next(predict(decoder.current, above, x, y, median)) == StreamState::ended) {
                 std::fill(row, row + desc.width, decoder.current);
                 break;
             }

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#include "rarez/arithmetic.h"
+
 namespace rarez::sqz {
 namespace {
-
-uint8_t clampByte(int64_t value) {
-    return uint8_t(std::clamp<int64_t>(value, 0, 255));
-}
 
 /// 1.0 in the fixed point of the Oklab conversion.
 constexpr int64_t kOne = 65536;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <utility>
 
+#include "rarez/arithmetic.h"
 #include "rarez/codecs/sqz/colour.h"
 #include "rarez/codecs/sqz/sqz.h"
 #include "rarez/codecs/sqz/subband.h"
@@ -85,8 +86,8 @@ void layOutSubbands(SQZ_context_t& context) {
         const size_t level = image.levels - slot;
         const WaveletRegion region = waveletRegion(
             context.planes.data() + plane * context.planeSize(), image.width, image.height, level);
-        const size_t lowWidth = (region.width + 1) / 2;
-        const size_t lowHeight = (region.height + 1) / 2;
+        const size_t lowWidth = ceilDiv<size_t>(region.width, 2);
+        const size_t lowHeight = ceilDiv<size_t>(region.height, 2);
         const bool isHighColumn = band == HL || band == HH;
         const bool isHighRow = band == LH || band == HH;
         SQZ_dwt_subband_t& s = context.subbands[context.subbandCount++];

@@ -4,15 +4,13 @@
 #include <bit>
 #include <cstdlib>
 
+#include "rarez/arithmetic.h"
+
 namespace rarez::sqz {
 namespace {
 
 constexpr uint32_t kPreferredBlockWidth = 4;
 constexpr uint32_t kPreferredBandHeight = 15;
-
-constexpr uint32_t ceilDiv(uint32_t a, uint32_t b) {
-    return (a + b - 1) / b;
-}
 
 /// Widths are tried around the preferred one (4, 5, 3, 6, 2, ...) until the row holds an odd
 /// number of blocks, so that the walk of a band ends on the side where the next band begins.

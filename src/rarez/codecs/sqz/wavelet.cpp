@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rarez/arithmetic.h"
 #include "rarez/types.h"
 
 namespace rarez::sqz {
@@ -33,7 +34,7 @@ void undoColumns(const WaveletRegion& r) {
 /// E[n] = L[n] - floor((H[n-1] + H[n] + 2) / 4); O[n] = H[n] + floor((E[n] + E[n+1] + 1) / 2);
 /// the row becomes E[0], O[0], E[1], O[1], ...
 void undoRow(int16_t* row, size_t width, int16_t* scratch) {
-    const size_t lows = (width + 1) / 2;
+    const size_t lows = ceilDiv<size_t>(width, 2);
     const size_t highs = width / 2;
     const int16_t* low = row;
     const int16_t* high = row + lows;
@@ -55,8 +56,8 @@ void undoRow(int16_t* row, size_t width, int16_t* scratch) {
 WaveletRegion waveletRegion(int16_t* plane, size_t width, size_t height, size_t level) {
     size_t regionWidth = width;
     for (size_t k = 1; k < level; ++k) {
-        regionWidth = (regionWidth + 1) / 2;
-        height = (height + 1) / 2;
+        regionWidth = ceilDiv<size_t>(regionWidth, 2);
+        height = ceilDiv<size_t>(height, 2);
     }
     return {plane, regionWidth, height, width << (level - 1)};
 }
