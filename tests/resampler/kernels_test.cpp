@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -32,6 +33,97 @@ TEST(Filters, FollowTheirDefinitionsAndEndWithinTheirSupports) {
             ASSERT_TRUE(std::abs(x) < support || kernel(x) == 0) << "filter " << id << " at " << x;
         }
         EXPECT_EQ(kernel(1e-30F), kernel(0)) << "filter " << id;
+    }
+}
+
+/// Flat at the top down to where p * p would underflow, and 0 / 0 would follow.
+float lanczos(float a, float lobes) {
+    constexpr float kPi = 3.1415927F;
+    const float p = a * kPi;
+    if (a <= 0x1p-60F) return 1;
+    if (a >= lobes) return 0;
+    return std::sin(p / lobes) * (lobes * std::sin(p)) / (p * p);
+}
+
+/// Each kernel as a formula of single-precision operations, in its order of operations; pieces
+/// said to be in double are so, and rounded to single precision once.
+float roundedKernel(int id, float x, float scale) {
+    const float a = std::abs(x);
+    const float square = x * x;
+    const double wide = a;
+    switch (id) {
+        case RESAMPLER_FILTER_TRAPEZOID: {
+            const float h = scale * 0.5F;
+            const float t = 0.5F + h;
+            if (a >= t) return 0;
+            return a <= 0.5F - h ? 1 : (t - a) / scale;
+        }
+        case RESAMPLER_FILTER_TRIANGLE: return a <= 1 ? 1 - a : 0;
+        case RESAMPLER_FILTER_CUBIC:
+            if (a < 1) return (4 + a * a * (3 * a - 6)) / 6;
+            return a < 2 ? (8 + a * (-12 + a * (6 - a))) / 6 : 0;
+        case RESAMPLER_FILTER_CATMULLROM:
+            if (a < 1) return 1 - a * a * (2.5F - 1.5F * a);
+            return a < 2 ? 2 - a * (4 + a * (0.5F * a - 2.5F)) : 0;
+        case RESAMPLER_FILTER_MITCHELL:
+            if (a < 1) return (16 + a * a * (21 * a - 36)) / 18;
+            return a < 2 ? (32 + a * (-60 + a * (36 - 7 * a))) / 18 : 0;
+        case RESAMPLER_FILTER_LANCZOS2: return lanczos(a, 2);
+        case RESAMPLER_FILTER_LANCZOS2_5: return lanczos(a, 2.5F);
+        case RESAMPLER_FILTER_LANCZOS3: return lanczos(a, 3);
+        case RESAMPLER_FILTER_LANCZOS4: return lanczos(a, 4);
+        case RESAMPLER_FILTER_MK2013:
+            if (a < 0.5F) return 0.75F - square;
+            return a < 1.5F ? static_cast<float>(0.5 * (wide - 1.5) * (wide - 1.5)) : 0;
+        case RESAMPLER_FILTER_MKS2013:
+            if (a <= 0x1p-126F) return 1.0625F;
+            if (a < 0.5F) return static_cast<float>(-7 * wide * wide * 0.25 + 1.0625);
+            if (a < 1.5F) return static_cast<float>((4 * double{square} - 11 * wide + 7) * 0.25);
+            return a < 2.5F ? static_cast<float>(-0.125 * (wide - 2.5) * (wide - 2.5)) : 0;
+        case RESAMPLER_FILTER_MKS2013_HS:
+            return 0.14F * roundedKernel(RESAMPLER_FILTER_MK2013, x, scale) +
+                   0.86F * roundedKernel(RESAMPLER_FILTER_MKS2013, x, scale);
+        case RESAMPLER_FILTER_MKS2021:
+            if (a < 0.5F) return square * -1.6597222F + 1.0017362F;
+            if (a < 1.5F) return (140 * square - 379 * a + 239) / 144;
+            if (a < 2.5F) return (24 * square - 113 * a + 130) / -144;
+            if (a < 3.5F) return (4 * square - 27 * a + 45) / 144;
+            return a < 4.5F ? (4 * square - 36 * a + 81) / -1152 : 0;
+        default: return 1;
+    }
+}
+
+/// Their rounding is part of the weights, so the kernels must match the formulas bit for bit.
+TEST(Filters, RoundLikeTheirFormulas) {
+    std::mt19937 random(1);
+    std::vector<float> distances;
+    for (int step = -200; step <= 200; ++step) distances.push_back(static_cast<float>(step) / 40);
+    for (int i = 0; i < 4000; ++i)
+        distances.push_back(std::uniform_real_distribution<float>(-5, 5)(random));
+    for (const float edge : {0.5F, 1.0F, 1.5F, 2.0F, 2.5F, 3.0F, 3.5F, 4.0F, 4.5F}) {
+        distances.push_back(std::nextafter(edge, 0.0F));
+        distances.push_back(std::nextafter(edge, 5.0F));
+    }
+    distances.push_back(0x1p-59F);
+    for (const float scale : {1.0F, 0.5F, 0.3F}) {
+        for (int id = RESAMPLER_FILTER_TRAPEZOID; id <= RESAMPLER_FILTER_POINT; ++id) {
+            for (const float x : distances) {
+                const float weight = resampler_builtin_kernels[id](x, scale, nullptr);
+                ASSERT_EQ(std::bit_cast<uint32_t>(weight),
+                          std::bit_cast<uint32_t>(roundedKernel(id, x, scale)))
+                    << "filter " << id << " at " << x << " gives " << weight;
+            }
+        }
+    }
+}
+
+TEST(Filters, HaveTheirSupports) {
+    constexpr float kSupports[] = {0, 1, 2, 2, 2, 2, 3, 3, 4, 3, 3, 3, 5, 0.5F};
+    for (const float scale : {1.0F, 0.7F, 0.01F}) {
+        EXPECT_EQ(resampler_builtin_supports[RESAMPLER_FILTER_TRAPEZOID](scale, nullptr),
+                  0.5F + scale * 0.5F);
+        for (int id = RESAMPLER_FILTER_TRIANGLE; id <= RESAMPLER_FILTER_POINT; ++id)
+            EXPECT_EQ(resampler_builtin_supports[id](scale, nullptr), kSupports[id - 1]) << id;
     }
 }
 
