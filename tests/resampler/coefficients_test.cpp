@@ -19,11 +19,6 @@ struct Axis {
     resampler_edge edge;
 };
 
-float support(resampler_filter filter, float scale) {
-    constexpr float kSupports[] = {0, 1, 2, 2, 2, 2, 3, 3, 4, 3, 3, 3, 5, 0.5F};
-    return filter == RESAMPLER_FILTER_TRAPEZOID ? 0.5F + scale * 0.5F : kSupports[filter - 1];
-}
-
 int floorOf(float x) {
     return static_cast<int>(std::floor(x));
 }
@@ -53,7 +48,7 @@ std::vector<Taps> sample(const Axis& axis, float scale, float inverse, int perio
     };
     std::vector<Taps> rows(axis.output);
     if (scale >= 1) {
-        const float radius = support(axis.filter, inverse) * scale;
+        const float radius = support::writtenSupport(axis.filter, inverse) * scale;
         for (int n = 0; n < period; ++n) {
             const float centre = static_cast<float>(n) + 0.5F;
             Taps& row = rows[n];
@@ -66,8 +61,8 @@ std::vector<Taps> sample(const Axis& axis, float scale, float inverse, int perio
         }
         return rows;
     }
-    const float radius = support(axis.filter, scale) * inverse;
-    const int margin = ceilingOf(support(axis.filter, scale) * 2.0F / scale) / 2;
+    const float radius = support::writtenSupport(axis.filter, scale) * inverse;
+    const int margin = ceilingOf(support::writtenSupport(axis.filter, scale) * 2.0F / scale) / 2;
     for (int i = -margin; i < axis.input + margin; ++i) {
         const float centre = static_cast<float>(i) + 0.5F;
         const int first = std::max(floorOf((centre - radius) * scale + 0.5F), 0);

@@ -36,7 +36,7 @@ TEST(Filters, FollowTheirDefinitionsAndEndWithinTheirSupports) {
     }
 }
 
-/// Their rounding is part of the weights, so the kernels must match the formulas bit for bit.
+/// Their rounding shows in the weights, so the kernels must match the formulas bit for bit.
 TEST(Filters, RoundLikeTheirFormulas) {
     std::mt19937 random(1);
     std::vector<float> distances;
@@ -61,12 +61,12 @@ TEST(Filters, RoundLikeTheirFormulas) {
 }
 
 TEST(Filters, HaveTheirSupports) {
-    constexpr float kSupports[] = {0, 1, 2, 2, 2, 2, 3, 3, 4, 3, 3, 3, 5, 0.5F};
     for (const float scale : {1.0F, 0.7F, 0.01F}) {
-        EXPECT_EQ(resampler_builtin_supports[RESAMPLER_FILTER_TRAPEZOID](scale, nullptr),
-                  0.5F + scale * 0.5F);
-        for (int id = RESAMPLER_FILTER_TRIANGLE; id <= RESAMPLER_FILTER_POINT; ++id)
-            EXPECT_EQ(resampler_builtin_supports[id](scale, nullptr), kSupports[id - 1]) << id;
+        for (int id = RESAMPLER_FILTER_TRAPEZOID; id <= RESAMPLER_FILTER_POINT; ++id) {
+            EXPECT_EQ(resampler_builtin_supports[id](scale, nullptr),
+                      support::writtenSupport(id, scale))
+                << id;
+        }
     }
 }
 

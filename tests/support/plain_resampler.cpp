@@ -304,6 +304,11 @@ float roundedKernel(int id, float x, float scale) {
     }
 }
 
+float writtenSupport(int id, float scale) {
+    constexpr float kSupports[] = {1, 2, 2, 2, 2, 3, 3, 4, 3, 3, 3, 5, 0.5F};
+    return id == RESAMPLER_FILTER_TRAPEZOID ? 0.5F + scale * 0.5F : kSupports[id - 2];
+}
+
 double plainSrgbToLinear(double encoded) {
     return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
 }

@@ -24,6 +24,9 @@ double plainKernel(resampler_filter filter, double distance, double scale);
 /// the pieces that are stated in double precision are so, and rounded to single precision once.
 /// The real kernels round alike, bit for bit.
 float roundedKernel(int id, float distance, float scale);
+
+/// The half-width beyond which that kernel is 0.
+float writtenSupport(int id, float scale);
 double plainSrgbToLinear(double encoded);
 double plainLinearToSrgb(double linear);
 double plainHalfToDouble(uint16_t half);
