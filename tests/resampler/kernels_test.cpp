@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -32,6 +33,40 @@ TEST(Filters, FollowTheirDefinitionsAndEndWithinTheirSupports) {
             ASSERT_TRUE(std::abs(x) < support || kernel(x) == 0) << "filter " << id << " at " << x;
         }
         EXPECT_EQ(kernel(1e-30F), kernel(0)) << "filter " << id;
+    }
+}
+
+/// Their rounding shows in the weights, so the kernels must match the formulas bit for bit.
+TEST(Filters, RoundLikeTheirFormulas) {
+    std::mt19937 random(1);
+    std::vector<float> distances;
+    for (int step = -200; step <= 200; ++step) distances.push_back(static_cast<float>(step) / 40);
+    for (int i = 0; i < 4000; ++i)
+        distances.push_back(std::uniform_real_distribution<float>(-5, 5)(random));
+    for (const float edge : {0.5F, 1.0F, 1.5F, 2.0F, 2.5F, 3.0F, 3.5F, 4.0F, 4.5F}) {
+        distances.push_back(std::nextafter(edge, 0.0F));
+        distances.push_back(std::nextafter(edge, 5.0F));
+    }
+    distances.push_back(0x1p-59F);
+    for (const float scale : {1.0F, 0.5F, 0.3F}) {
+        for (int id = RESAMPLER_FILTER_TRAPEZOID; id <= RESAMPLER_FILTER_POINT; ++id) {
+            for (const float x : distances) {
+                const float weight = resampler_builtin_kernels[id](x, scale, nullptr);
+                ASSERT_EQ(std::bit_cast<uint32_t>(weight),
+                          std::bit_cast<uint32_t>(support::roundedKernel(id, x, scale)))
+                    << "filter " << id << " at " << x << " gives " << weight;
+            }
+        }
+    }
+}
+
+TEST(Filters, HaveTheirSupports) {
+    for (const float scale : {1.0F, 0.7F, 0.01F}) {
+        for (int id = RESAMPLER_FILTER_TRAPEZOID; id <= RESAMPLER_FILTER_POINT; ++id) {
+            EXPECT_EQ(resampler_builtin_supports[id](scale, nullptr),
+                      support::writtenSupport(id, scale))
+                << id;
+        }
     }
 }
 

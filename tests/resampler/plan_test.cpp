@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "resampler/pass_order.h"
+
 namespace {
 
 struct Size {
@@ -89,6 +91,107 @@ TEST(Plan, ScattersBeyond32InputRowsToAnOutputRow) {
     EXPECT_TRUE(plan->vertical_first);
     EXPECT_EQ(plan->ring_entry_bytes, 16);
     EXPECT_EQ(plan->ring_entry_count, 20);
+}
+
+/// What a tap costs, by class of resize and by channels in a working pixel (1, 2, 3, 4 and 7):
+/// the first pass and then the second, when the rows go first, and likewise when the columns do.
+/// Class 4 is never chosen.
+constexpr float kTapCosts[8][5][4] = {
+    {{1, 1, 0.3125F, 1},
+     {0, 0.84375F, 0, 0.03125F},
+     {0, 0.53125F, 0, 0.03125F},
+     {0, 0.5F, 0, 0.71875F},
+     {0, 0.59375F, 0, 0.96875F}},
+    {{0.5625F, 0.59375F, 0, 0.96875F},
+     {0.09375F, 0.9375F, 0, 0.78125F},
+     {0.0625F, 0.96875F, 0, 0.53125F},
+     {0.0625F, 0.84375F, 0, 0.875F},
+     {0.0625F, 0.8125F, 0.0625F, 0.59375F}},
+    {{1, 0.0625F, 0, 1},
+     {0.875F, 0.21875F, 0, 0.96875F},
+     {0.875F, 0.1875F, 0, 0.9375F},
+     {1, 0.5F, 0.5F, 0.96875F},
+     {0.75F, 0.4375F, 0.125F, 0.96875F}},
+    {{0, 0.09375F, 1, 1},
+     {0.09375F, 0.09375F, 1, 1},
+     {0, 0.09375F, 1, 1},
+     {1, 0.09375F, 0.3125F, 0.5F},
+     {0.875F, 0.0625F, 0.1875F, 0.4375F}},
+    {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}},
+    {{0.03125F, 0.125F, 1, 1},
+     {0.03125F, 0.125F, 1, 1},
+     {0.03125F, 0.125F, 1, 1},
+     {1, 0.03125F, 0.03125F, 0.53125F},
+     {0.15625F, 0.125F, 1, 1}},
+    {{0.0625F, 0.125F, 0, 1},
+     {0.0625F, 0.125F, 0, 1},
+     {0.0625F, 0.125F, 0, 1},
+     {0.1875F, 0.125F, 0, 1},
+     {0.0625F, 0.125F, 0, 1}},
+    {{0, 1, 0, 0.03125F},
+     {0, 1, 0, 0.53125F},
+     {0, 1, 0, 0.5625F},
+     {0, 1, 0.03125F, 0.1875F},
+     {0, 1, 0.03125F, 0.34375F}},
+};
+
+resampler_sampler axis(int outputSize, float scale, int taps, bool scatters = false) {
+    resampler_sampler sampler;
+    sampler.scale_info.output_size = outputSize;
+    sampler.scale_info.scale = scale;
+    sampler.filter_pixel_width = taps;
+    using enum resampler_gather_mode;
+    sampler.gather_mode = scatters ? scatter : scale >= 1 ? enlarging : shrinking;
+    return sampler;
+}
+
+/// The costs are compared as the floats they are, so that even ties come out the same.
+TEST(Plan, OrdersThePassesByTheirCosts) {
+    const struct {
+        int resizeClass;
+        int width;
+        int height;
+        float verticalScale;
+        bool scatters;
+    } cases[] = {
+        {0, 50, 50, 0.125F, true}, {0, 50, 50, 1, true},      {1, 50, 50, 1, false},
+        {1, 50, 50, 0.3F, false},  {2, 50, 50, 2, false},     {2, 50, 50, 1.01F, false},
+        {3, 50, 50, 3, false},     {3, 50, 50, 2.5F, false},  {5, 50, 50, 4, false},
+        {5, 50, 50, 3.9F, false},  {6, 50, 50, 4.01F, false}, {6, 5, 4, 0.5F, false},
+        {6, 5, 4, 8, false},       {7, 4, 5, 0.5F, true},     {7, 4, 4, 2, false},
+        {6, 100, 4, 0.3F, false},
+    };
+    // Wide enough apart that every weight tips some decision.
+    constexpr float kHorizontalScales[] = {0.01F, 0.05F, 0.3F, 0.7F, 1, 1.5F, 6, 20, 75};
+    int verticalFirst = 0;
+    int checked = 0;
+    for (const auto& c : cases) {
+        for (const int channels : {1, 2, 3, 4, 7}) {
+            const float(&w)[4] = kTapCosts[c.resizeClass][std::min(channels - 1, 4)];
+            for (const float horizontalScale : kHorizontalScales) {
+                for (int horizontalTaps = 1; horizontalTaps <= 48; ++horizontalTaps) {
+                    for (int verticalTaps = 1; verticalTaps <= 48; ++verticalTaps) {
+                        const auto hw = static_cast<float>(horizontalTaps);
+                        const auto vw = static_cast<float>(verticalTaps);
+                        const float horizontalCost = hw * w[0] + horizontalScale * vw * w[1];
+                        const float verticalCost = vw * w[2] + c.verticalScale * hw * w[3];
+                        const bool expected = verticalCost <= horizontalCost;
+                        const bool chosen = resampler_is_vertical_first_cheaper(
+                            axis(c.width, horizontalScale, horizontalTaps),
+                            axis(c.height, c.verticalScale, verticalTaps, c.scatters), channels);
+                        ASSERT_EQ(chosen, expected)
+                            << "class " << c.resizeClass << ", " << channels << " channels, "
+                            << horizontalTaps << " x " << verticalTaps << " taps, scales "
+                            << horizontalScale << " x " << c.verticalScale;
+                        verticalFirst += expected;
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(verticalFirst, checked / 10) << "both orders are chosen often";
+    EXPECT_LT(verticalFirst, checked - checked / 10);
 }
 
 TEST(Plan, KeepsRingEntriesOffTheSameCacheSets) {

@@ -43,6 +43,15 @@ double sharpenedSpline(double x, std::initializer_list<double> taps) {
     return sum / std::accumulate(taps.begin(), taps.end(), 0.0);
 }
 
+/// Flat at the top down to where p * p would underflow, and 0 / 0 would follow.
+float roundedLanczos(float a, float lobes) {
+    constexpr float kPi = 3.1415927F;
+    const float p = a * kPi;
+    if (a <= 0x1p-60F) return 1;
+    if (a >= lobes) return 0;
+    return std::sin(p / lobes) * (lobes * std::sin(p)) / (p * p);
+}
+
 // Axes.
 
 struct Tap {
@@ -247,6 +256,57 @@ double plainKernel(resampler_filter filter, double distance, double scale) {
         case RESAMPLER_FILTER_MKS2021: return sharpenedSpline(x, {-1, 6, -35, 204, -35, 6, -1});
         default: return x <= 0.5 ? 1 : 0;
     }
+}
+
+float roundedKernel(int id, float x, float scale) {
+    const float a = std::abs(x);
+    const float square = x * x;
+    const double wide = a;
+    switch (id) {
+        case RESAMPLER_FILTER_TRAPEZOID: {
+            const float h = scale * 0.5F;
+            const float t = 0.5F + h;
+            if (a >= t) return 0;
+            return a <= 0.5F - h ? 1 : (t - a) / scale;
+        }
+        case RESAMPLER_FILTER_TRIANGLE: return a <= 1 ? 1 - a : 0;
+        case RESAMPLER_FILTER_CUBIC:
+            if (a < 1) return (4 + a * a * (3 * a - 6)) / 6;
+            return a < 2 ? (8 + a * (-12 + a * (6 - a))) / 6 : 0;
+        case RESAMPLER_FILTER_CATMULLROM:
+            if (a < 1) return 1 - a * a * (2.5F - 1.5F * a);
+            return a < 2 ? 2 - a * (4 + a * (0.5F * a - 2.5F)) : 0;
+        case RESAMPLER_FILTER_MITCHELL:
+            if (a < 1) return (16 + a * a * (21 * a - 36)) / 18;
+            return a < 2 ? (32 + a * (-60 + a * (36 - 7 * a))) / 18 : 0;
+        case RESAMPLER_FILTER_LANCZOS2: return roundedLanczos(a, 2);
+        case RESAMPLER_FILTER_LANCZOS2_5: return roundedLanczos(a, 2.5F);
+        case RESAMPLER_FILTER_LANCZOS3: return roundedLanczos(a, 3);
+        case RESAMPLER_FILTER_LANCZOS4: return roundedLanczos(a, 4);
+        case RESAMPLER_FILTER_MK2013:
+            if (a < 0.5F) return 0.75F - square;
+            return a < 1.5F ? static_cast<float>(0.5 * (wide - 1.5) * (wide - 1.5)) : 0;
+        case RESAMPLER_FILTER_MKS2013:
+            if (a <= 0x1p-126F) return 1.0625F;
+            if (a < 0.5F) return static_cast<float>(-7 * wide * wide * 0.25 + 1.0625);
+            if (a < 1.5F) return static_cast<float>((4 * double{square} - 11 * wide + 7) * 0.25);
+            return a < 2.5F ? static_cast<float>(-0.125 * (wide - 2.5) * (wide - 2.5)) : 0;
+        case RESAMPLER_FILTER_MKS2013_HS:
+            return 0.14F * roundedKernel(RESAMPLER_FILTER_MK2013, x, scale) +
+                   0.86F * roundedKernel(RESAMPLER_FILTER_MKS2013, x, scale);
+        case RESAMPLER_FILTER_MKS2021:
+            if (a < 0.5F) return square * -1.6597222F + 1.0017362F;
+            if (a < 1.5F) return (140 * square - 379 * a + 239) / 144;
+            if (a < 2.5F) return (24 * square - 113 * a + 130) / -144;
+            if (a < 3.5F) return (4 * square - 27 * a + 45) / 144;
+            return a < 4.5F ? (4 * square - 36 * a + 81) / -1152 : 0;
+        default: return 1;
+    }
+}
+
+float writtenSupport(int id, float scale) {
+    constexpr float kSupports[] = {1, 2, 2, 2, 2, 3, 3, 4, 3, 3, 3, 5, 0.5F};
+    return id == RESAMPLER_FILTER_TRAPEZOID ? 0.5F + scale * 0.5F : kSupports[id - 2];
 }
 
 double plainSrgbToLinear(double encoded) {

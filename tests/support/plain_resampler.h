@@ -1,7 +1,8 @@
 #pragma once
 
 // A naive resampler in double precision, written from the filters' definitions. It shares no code
-// with the real one, and sums every output value straight from the input pixels.
+// with the real one, and sums every output value straight from the input pixels. Beside it, the
+// kernels as the single-precision formulas that fix their rounding.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,14 @@ std::string_view channelNames(resampler_pixel_layout layout);
 size_t valueBytes(resampler_datatype type);
 
 double plainKernel(resampler_filter filter, double distance, double scale);
+
+/// The kernel of filter `id` as a formula of single-precision operations in their stated order;
+/// the pieces that are stated in double precision are so, and rounded to single precision once.
+/// The real kernels round alike, bit for bit.
+float roundedKernel(int id, float distance, float scale);
+
+/// The half-width beyond which that kernel is 0.
+float writtenSupport(int id, float scale);
 double plainSrgbToLinear(double encoded);
 double plainLinearToSrgb(double linear);
 double plainHalfToDouble(uint16_t half);
