@@ -227,6 +227,17 @@ TEST(JpegDecoder, GivesTheTypeThatTheFlagsAskFor) {
                  errors::kInvalidFlags);
 }
 
+TEST(JpegDecoder, RefusesAChannelCountItCannotWrite) {
+    // 0 asks for the file's own count; only 1, 3 and 4 can be asked for besides.
+    for (const char* name : {"h1v1", "gray", "h2v2"}) {
+        const Bytes file = fixture(name);
+        for (const int channels : {2, 5, -1}) {
+            MemoryStream stream(file);
+            EXPECT_FALSE(decompress_jpeg_image_from_stream(stream, channels)) << name << channels;
+        }
+    }
+}
+
 TEST(JpegDecoder, ReconstructsBlocksAndColoursExactly) {
     // A lone DC term d gives (d + 4) / 8 + 128, rounded down and clamped.
     for (const auto& [dc, sample] : {std::pair{-1024, 0}, {0, 128}, {1016, 255}, {1200, 255}}) {

@@ -273,6 +273,8 @@ std::optional<DecodedPixels> jpeg_decoder::decode(int channels) {
 
 std::optional<DecodedPixels> decompress_jpeg_image_from_stream(IOStream& stream, int channels,
                                                                Status* status) {
+    // The line converters write 1, 3 or 4 bytes a pixel, and nothing else has room made for it.
+    if (channels != 0 && channels != 1 && channels != 3 && channels != 4) return std::nullopt;
     jpeg_decoder decoder(stream);
     std::optional<DecodedPixels> pixels = decoder.decode(channels);
     if (status) *status = decoder.status();
