@@ -42,7 +42,7 @@ TEST(JpegTransform, LoneDCTermsFillTheBlock) {
         CoefficientBlock block{};
         block[0] = int16_t(dc);
         std::array<uint8_t, 64> samples{};
-        inverseTransform(block.data(), 1, samples.data());
+        idct(block.data(), 1, samples.data());
         EXPECT_EQ(std::ranges::count(samples, uint8_t(sample)), 64) << dc;
     }
 }
@@ -57,8 +57,8 @@ TEST(JpegTransform, EveryZigzagCountGivesTheFullTransformAndMatchesTheFormula) {
             const CoefficientBlock block = randomBlock(random, count);
             std::array<uint8_t, 64> sparse{};
             std::array<uint8_t, 64> full{};
-            inverseTransform(block.data(), count, sparse.data());
-            inverseTransform(block.data(), 64, full.data());
+            idct(block.data(), count, sparse.data());
+            idct(block.data(), 64, full.data());
             ASSERT_EQ(sparse, full) << count;
             ASSERT_EQ(full, support::plainIntegerSamples(block)) << count;
             ASSERT_LE(largestDifference(full, support::plainSamples(block)), kTransformTolerance)
