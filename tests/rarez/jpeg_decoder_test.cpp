@@ -7,6 +7,7 @@
 
 #include "rarez/codecs/jpeg/density.h"
 #include "rarez/codecs/jpeg/jpeg.h"
+#include "rarez/codecs/jpeg/markers.h"
 #include "support/pictures.h"
 
 namespace rarez::jpeg {
@@ -227,6 +228,17 @@ TEST(JpegDecoder, GivesTheTypeThatTheFlagsAskFor) {
                  errors::kInvalidFlags);
 }
 
+TEST(JpegDecoder, RefusesAChannelCountItCannotWrite) {
+    // 0 asks for the file's own count; only 1, 3 and 4 can be asked for besides.
+    for (const char* name : {"h1v1", "gray", "h2v2"}) {
+        const Bytes file = fixture(name);
+        for (const int channels : {2, 5, -1}) {
+            MemoryStream stream(file);
+            EXPECT_FALSE(decompress_jpeg_image_from_stream(stream, channels)) << name << channels;
+        }
+    }
+}
+
 TEST(JpegDecoder, ReconstructsBlocksAndColoursExactly) {
     // A lone DC term d gives (d + 4) / 8 + 128, rounded down and clamped.
     for (const auto& [dc, sample] : {std::pair{-1024, 0}, {0, 128}, {1016, 255}, {1200, 255}}) {
@@ -263,6 +275,55 @@ TEST(JpegDecoder, ReadsEveryRestartMarkerInTurn) {
     row.resize(72, 128);
     EXPECT_TRUE(pixelsOf(image) == repeated(row, 8));
     EXPECT_EQ(statusOf(stream({0, 1, 3, 2, 4, 5, 6, 7})), Status::badRestartMarker);
+}
+
+TEST(JpegDecoder, SearchesForARestartMarkerWithinItsBudget) {
+    // At most 1536 bytes are read: the data left before the marker, its FF bytes and its code.
+    struct Case {
+        size_t skipped;
+        size_t fills;
+        uint8_t code;
+        bool isFound;
+    };
+    const Case cases[] = {
+        {0, 1, 0xD3, true},      {1534, 1, 0xD3, true},  {1535, 1, 0xD3, false},
+        {0, 1535, 0xD3, true},   {0, 1536, 0xD3, false}, {767, 768, 0xD3, true},
+        {768, 768, 0xD3, false}, {0, 1, 0xD2, false},    {0, 1, 0xD9, false},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes(c.skipped, 0x5A);
+        bytes.resize(c.skipped + c.fills, 0xFF);
+        bytes.push_back(c.code);
+        bytes.resize(bytes.size() + 8, 0x5A);  // more data, which the search must not reach
+        MemoryStream stream(bytes);
+        Input input(stream);
+        Tables tables;
+        Status status = Status::good;
+        MarkerReader markers(input, tables, status);
+        EXPECT_EQ(markers.readRestart(3), c.isFound) << c.skipped << " " << c.fills;
+        EXPECT_EQ(status, c.isFound ? Status::good : Status::badRestartMarker);
+    }
+}
+
+TEST(JpegDecoder, FindsTheStartOfImageBehindAtMost4095BytesOfGarbage) {
+    const Bytes image = grayBlock(0);
+    const Bytes afterStart(image.begin() + 2, image.end());
+    const auto behind = [&](const Bytes& garbage, const Bytes& start = {0xFF, 0xD8}) {
+        return join({garbage, start, afterStart});
+    };
+    const std::pair<Bytes, Status> cases[] = {
+        {behind(Bytes(4095, 0x5A)), Status::good},
+        {behind(Bytes(4096, 0x5A)), Status::noStartOfImage},
+        {behind(join({Bytes(100, 0x5A), {0xFF, 0x5A}})), Status::good},  // FF without D8 is garbage
+        {behind(join({Bytes(100, 0x5A), {0xFF, 0xD9}})), Status::noStartOfImage},
+        // Behind garbage, FF D8 counts only with a marker right after it; at the start it needs
+        // none.
+        {behind(Bytes(100, 0x5A), {0xFF, 0xD8, 0x00}), Status::noStartOfImage},
+        {behind({}, {0xFF, 0xD8, 0x00}), Status::good},
+        // Between segments, bytes before a marker are skipped however many there are.
+        {join({{0xFF, 0xD8}, Bytes(5000, 0x5A), afterStart}), Status::good},
+    };
+    for (const auto& [file, status] : cases) EXPECT_EQ(statusOf(file), status) << file.size();
 }
 
 TEST(JpegDecoder, CutDataDecodesAsFarAsItGoes) {

@@ -42,7 +42,7 @@ TEST(JpegTransform, LoneDCTermsFillTheBlock) {
         CoefficientBlock block{};
         block[0] = int16_t(dc);
         std::array<uint8_t, 64> samples{};
-        inverseTransform(block.data(), 1, samples.data());
+        idct(block.data(), 1, samples.data());
         EXPECT_EQ(std::ranges::count(samples, uint8_t(sample)), 64) << dc;
     }
 }
@@ -57,19 +57,18 @@ TEST(JpegTransform, EveryZigzagCountGivesTheFullTransformAndMatchesTheFormula) {
             const CoefficientBlock block = randomBlock(random, count);
             std::array<uint8_t, 64> sparse{};
             std::array<uint8_t, 64> full{};
-            inverseTransform(block.data(), count, sparse.data());
-            inverseTransform(block.data(), 64, full.data());
+            idct(block.data(), count, sparse.data());
+            idct(block.data(), 64, full.data());
             ASSERT_EQ(sparse, full) << count;
+            ASSERT_EQ(full, support::plainIntegerSamples(block)) << count;
             ASSERT_LE(largestDifference(full, support::plainSamples(block)), kTransformTolerance)
                 << count;
         }
     }
 }
 
-/// The four blocks that `upsampleTransform` gives, as one 16x16 picture.
-std::array<uint8_t, 256> upsampled(const CoefficientBlock& block, int zigzagCount) {
-    std::array<uint8_t, 256> quadrants{};
-    upsampleTransform(block.data(), zigzagCount, quadrants.data());
+/// Four 8x8 blocks, top left, top right, bottom left, bottom right, as one 16x16 picture.
+std::array<uint8_t, 256> toPicture(const std::array<uint8_t, 256>& quadrants) {
     std::array<uint8_t, 256> picture{};
     for (int i = 0; i < 256; ++i) {
         const int x = i % 16;
@@ -77,6 +76,13 @@ std::array<uint8_t, 256> upsampled(const CoefficientBlock& block, int zigzagCoun
         picture[i] = quadrants[((y / 8) * 2 + x / 8) * 64 + (y % 8) * 8 + x % 8];
     }
     return picture;
+}
+
+/// What `upsampleTransform` gives, as one 16x16 picture.
+std::array<uint8_t, 256> upsampled(const CoefficientBlock& block, int zigzagCount) {
+    std::array<uint8_t, 256> quadrants{};
+    upsampleTransform(block.data(), zigzagCount, quadrants.data());
+    return toPicture(quadrants);
 }
 
 // Each half of the doubled block keeps its lowest four frequencies. That holds the even
@@ -93,6 +99,24 @@ TEST(JpegTransform, UpsamplingInTheDctDomainKeepsEvenFrequenciesExactly) {
         ASSERT_LE(largestDifference(upsampled(block, count), support::plainUpsampledSamples(block)),
                   kTransformTolerance)
             << count;
+    }
+}
+
+// Every weight of the split takes part: each frequency alone, in both directions and both signs,
+// then blocks that hold them all.
+TEST(JpegTransform, UpsamplingInTheDctDomainGivesTheFixedPointMapExactly) {
+    for (int position = 0; position < 64; ++position) {
+        for (const int amplitude : {-613, -97, 211, 700}) {
+            CoefficientBlock block{};
+            block[position] = int16_t(amplitude);
+            ASSERT_EQ(upsampled(block, 64), toPicture(support::plainIntegerUpsampledSamples(block)))
+                << position << " " << amplitude;
+        }
+    }
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 200; ++trial) {
+        const CoefficientBlock block = randomBlock(random, 64);
+        ASSERT_EQ(upsampled(block, 64), toPicture(support::plainIntegerUpsampledSamples(block)));
     }
 }
 

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "support/libjpeg_rival.h"
 #include "support/pictures.h"
+#include "support/plain_idct.h"
 
 namespace rarez {
 namespace {
 
 using support::Bytes;
+using support::FileCoefficients;
 using support::pixelsOf;
 using support::Upsampling;
 
@@ -97,6 +100,72 @@ TEST(Libjpeg, ProgressiveFilesGiveThePixelsOfTheirSequentialOriginals) {
         EXPECT_TRUE(pixelsOf(ours) == pixelsOf(support::loadPicture(fixture(sequential))))
             << progressive;
     }
+}
+
+/// The R, G, B pixels of a colour file sampled 2x2, from the coefficients that libjpeg reads out
+/// of it and the decoder's arithmetic written out plainly: each luma block through the fixed-point
+/// transform, each chroma block upsampled in the DCT domain, then JFIF's YCbCr in 16-bit fixed
+/// point.
+Bytes plainDecodingOf2x2(const Bytes& file) {
+    const FileCoefficients coefficients = support::libjpegCoefficients(file);
+    EXPECT_EQ(coefficients.components.size(), 3U);
+    EXPECT_EQ(coefficients.components[0].horizontalSampling, 2);
+    EXPECT_EQ(coefficients.components[0].verticalSampling, 2);
+    // Every plane at full resolution, over whole MCUs of 16 x 16 pixels.
+    const int planeWidth = coefficients.components[1].blocksAcross * 16;
+    const int planeHeight = coefficients.components[1].blocksDown * 16;
+    std::array<Bytes, 3> planes;
+    for (Bytes& plane : planes) plane.resize(size_t(planeWidth) * planeHeight);
+    const auto place = [&](Bytes& plane, const auto& samples, int left, int top) {
+        for (int i = 0; i < 64; ++i) {
+            plane[size_t(top + i / 8) * planeWidth + left + i % 8] = samples[i];
+        }
+    };
+    for (int c = 0; c < 3; ++c) {
+        const support::ComponentCoefficients& component = coefficients.components[c];
+        for (int y = 0; y < component.blocksDown; ++y) {
+            for (int x = 0; x < component.blocksAcross; ++x) {
+                if (c == 0) {
+                    place(planes[0], support::plainIntegerSamples(component.block(x, y)), 8 * x,
+                          8 * y);
+                    continue;
+                }
+                const std::array<uint8_t, 256> quadrants =
+                    support::plainIntegerUpsampledSamples(component.block(x, y));
+                for (int q = 0; q < 4; ++q) {
+                    place(planes[c], std::span(quadrants).subspan(64 * q, 64), 16 * x + 8 * (q % 2),
+                          16 * y + 8 * (q / 2));
+                }
+            }
+        }
+    }
+    const auto clamp = [](int v) { return uint8_t(std::clamp(v, 0, 255)); };
+    Bytes pixels;
+    for (int y = 0; y < coefficients.height; ++y) {
+        for (int x = 0; x < coefficients.width; ++x) {
+            const size_t i = size_t(y) * planeWidth + x;
+            const int luma = planes[0][i];
+            const int cb = planes[1][i] - 128;
+            const int cr = planes[2][i] - 128;
+            pixels.push_back(clamp(luma + ((91881 * cr + 32768) >> 16)));
+            pixels.push_back(clamp(luma + ((-46802 * cr - 22554 * cb + 32768) >> 16)));
+            pixels.push_back(clamp(luma + ((116130 * cb + 32768) >> 16)));
+        }
+    }
+    return pixels;
+}
+
+TEST(Libjpeg, TwoByTwoChromaIsUpsampledInTheDctDomainExactly) {
+    for (const char* name : {"h2v2", "h2v2_q100", "h2v2_restart", "h2v2_progressive_restart"}) {
+        const Bytes file = fixture(name);
+        EXPECT_TRUE(pixelsOf(support::loadPicture(file)) == plainDecodingOf2x2(file)) << name;
+    }
+}
+
+// Its smooth bands end in runs of 33 to 852 empty blocks, in first scans and in refinements.
+TEST(Libjpeg, EndOfBandRunsOfDozensOfBlocksSkipThemAll) {
+    const Bytes file = fixture("h2v2_progressive_large");
+    EXPECT_TRUE(pixelsOf(support::loadPicture(file)) == plainDecodingOf2x2(file));
 }
 
 }  // namespace

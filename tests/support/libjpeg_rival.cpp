@@ -83,4 +83,43 @@ rarez::Image libjpegDecode(std::span<const uint8_t> file, Upsampling upsampling)
     return image;
 }
 
+FileCoefficients libjpegCoefficients(std::span<const uint8_t> file) {
+    jpeg_decompress_struct decoder{};
+    jpeg_error_mgr errors{};
+    decoder.err = jpeg_std_error(&errors);
+    errors.error_exit = stop;
+    jpeg_create_decompress(&decoder);
+    jpeg_mem_src(&decoder, file.data(), file.size());
+    jpeg_read_header(&decoder, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&decoder);
+
+    FileCoefficients coefficients{int(decoder.image_width), int(decoder.image_height), {}};
+    for (int c = 0; c < decoder.num_components; ++c) {
+        const jpeg_component_info& info = decoder.comp_info[c];
+        const auto roundUp = [](int blocks, int multiple) {
+            return (blocks + multiple - 1) / multiple * multiple;
+        };
+        ComponentCoefficients component{info.h_samp_factor,
+                                        info.v_samp_factor,
+                                        roundUp(int(info.width_in_blocks), info.h_samp_factor),
+                                        roundUp(int(info.height_in_blocks), info.v_samp_factor),
+                                        {}};
+        // The quantisation table is in natural order, as the coefficients are.
+        const UINT16* steps = info.quant_table->quantval;
+        for (int y = 0; y < component.blocksDown; ++y) {
+            JBLOCKARRAY row = (*decoder.mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(&decoder), arrays[c], JDIMENSION(y), 1, FALSE);
+            for (int x = 0; x < component.blocksAcross; ++x) {
+                std::array<int16_t, 64> block{};
+                for (int k = 0; k < 64; ++k) block[k] = int16_t(row[0][x][k] * steps[k]);
+                component.blocks.push_back(block);
+            }
+        }
+        coefficients.components.push_back(std::move(component));
+    }
+    jpeg_finish_decompress(&decoder);
+    jpeg_destroy_decompress(&decoder);
+    return coefficients;
+}
+
 }  // namespace support

@@ -108,39 +108,74 @@ template <int kChannels, int kChromaShift>
     if (count < 8) std::copy_n(partial.begin(), count * kChannels, pixels);
 }
 
-/// The pixels of one line of one MCU, at most `count` of them.
+// The pixels of one line of one MCU, at most `count` of them, for each layout.
+
+template <int kChannels>
+[[gnu::always_inline]] inline void gray_convert(const uint8_t* mcu, int line, int count,
+                                                uint8_t* pixels) {
+    const uint8_t* y = mcu + line * kBlockSide;
+    for (int x = 0; x < count; ++x) storeGray<kChannels>(y[x], pixels + x * kChannels);
+}
+
+template <int kChannels>
+[[gnu::always_inline]] inline void H1V1Convert(const uint8_t* mcu, int line, int count,
+                                               uint8_t* pixels) {
+    const int inBlock = line * kBlockSide;
+    convertSpan<kChannels, 0>(mcu + inBlock, mcu + kBlockSize + inBlock,
+                              mcu + 2 * kBlockSize + inBlock, count, pixels);
+}
+
+/// Two luma blocks side by side; each chroma sample covers two pixels of its line.
+template <int kChannels>
+[[gnu::always_inline]] inline void H2V1Convert(const uint8_t* mcu, int line, int count,
+                                               uint8_t* pixels) {
+    const int inBlock = line * kBlockSide;
+    for (int half = 0; half < 2 && count > half * kBlockSide; ++half) {
+        const int chroma = inBlock + half * kBlockSide / 2;
+        convertSpan<kChannels, 1>(mcu + half * kBlockSize + inBlock, mcu + 2 * kBlockSize + chroma,
+                                  mcu + 3 * kBlockSize + chroma,
+                                  std::min(count - half * kBlockSide, kBlockSide),
+                                  pixels + half * kBlockSide * kChannels);
+    }
+}
+
+/// Two luma blocks one above the other; each chroma line covers two lines.
+template <int kChannels>
+[[gnu::always_inline]] inline void H1V2Convert(const uint8_t* mcu, int line, int count,
+                                               uint8_t* pixels) {
+    const int inBlock = (line % kBlockSide) * kBlockSide;
+    const int chroma = (line / 2) * kBlockSide;
+    convertSpan<kChannels, 0>(mcu + (line / kBlockSide) * kBlockSize + inBlock,
+                              mcu + 2 * kBlockSize + chroma, mcu + 3 * kBlockSize + chroma, count,
+                              pixels);
+}
+
+/// Four luma blocks, then the chroma at full resolution, four blocks each in the same order.
+template <int kChannels>
+[[gnu::always_inline]] inline void expanded_convert(const uint8_t* mcu, int line, int count,
+                                                    uint8_t* pixels) {
+    const int inBlock = (line % kBlockSide) * kBlockSide;
+    for (int half = 0; half < 2 && count > half * kBlockSide; ++half) {
+        const int i = ((line / kBlockSide) * 2 + half) * kBlockSize + inBlock;
+        convertSpan<kChannels, 0>(mcu + i, mcu + 4 * kBlockSize + i, mcu + 8 * kBlockSize + i,
+                                  std::min(count - half * kBlockSide, kBlockSide),
+                                  pixels + half * kBlockSide * kChannels);
+    }
+}
+
 template <Layout kLayout, int kChannels>
 [[gnu::always_inline]] inline void convertMcuLine(const uint8_t* mcu, int line, int count,
                                                   uint8_t* pixels) {
-    constexpr int kB = kBlockSize;
-    constexpr int kSide = kBlockSide;
-    const int inBlock = (line % kSide) * kSide;
     if constexpr (kLayout == Layout::grey) {
-        for (int x = 0; x < count; ++x)
-            storeGray<kChannels>(mcu[inBlock + x], pixels + x * kChannels);
+        gray_convert<kChannels>(mcu, line, count, pixels);
     } else if constexpr (kLayout == Layout::h1v1) {
-        convertSpan<kChannels, 0>(mcu + inBlock, mcu + kB + inBlock, mcu + 2 * kB + inBlock, count,
-                                  pixels);
+        H1V1Convert<kChannels>(mcu, line, count, pixels);
     } else if constexpr (kLayout == Layout::h2v1) {
-        const int chroma = line * kSide;
-        for (int half = 0; half < 2 && count > half * kSide; ++half) {
-            const int offset = half * kSide / 2;
-            convertSpan<kChannels, 1>(mcu + half * kB + inBlock, mcu + 2 * kB + chroma + offset,
-                                      mcu + 3 * kB + chroma + offset,
-                                      std::min(count - half * kSide, kSide),
-                                      pixels + half * kSide * kChannels);
-        }
+        H2V1Convert<kChannels>(mcu, line, count, pixels);
     } else if constexpr (kLayout == Layout::h1v2) {
-        const int chroma = (line / 2) * kSide;
-        convertSpan<kChannels, 0>(mcu + (line / kSide) * kB + inBlock, mcu + 2 * kB + chroma,
-                                  mcu + 3 * kB + chroma, count, pixels);
+        H1V2Convert<kChannels>(mcu, line, count, pixels);
     } else {
-        for (int half = 0; half < 2 && count > half * kSide; ++half) {
-            const int i = ((line / kSide) * 2 + half) * kB + inBlock;
-            convertSpan<kChannels, 0>(mcu + i, mcu + 4 * kB + i, mcu + 8 * kB + i,
-                                      std::min(count - half * kSide, kSide),
-                                      pixels + half * kSide * kChannels);
-        }
+        expanded_convert<kChannels>(mcu, line, count, pixels);
     }
 }
 

@@ -34,16 +34,20 @@ public:
 private:
     enum class ScanStart { scan, endOfImage, failed };
 
-    bool readFrame();
+    bool locate_sof_marker();
+    bool init_frame();
     bool allocateBuffers();
-    ScanStart beginScan();
+    ScanStart init_scan();
+    bool check_huff_tables();
     bool beginSequential();
-    bool decodeProgressive();
+    bool init_progressive();
     bool checkProgressiveScan();
-    bool decodeMcuRow(int row);
+    bool decode_next_row();
+    void load_next_row(int row);
     void gatherMcu(int mcuX, int mcuY);
     void transformMcu(int mcu);
-    bool findEndOfImage();
+    void transform_mcu_expand(int mcu);
+    bool find_eoi();
 
     bool fail(Status status) {
         status_ = status;
@@ -71,9 +75,9 @@ private:
     size_t samplesPerMcu_ = 0;
 };
 
-bool jpeg_decoder::readFrame() {
-    if (!markers_.findStartOfImage()) return false;
-    const std::optional<uint8_t> code = markers_.next(false);
+bool jpeg_decoder::locate_sof_marker() {
+    if (!markers_.locate_soi_marker()) return false;
+    const std::optional<uint8_t> code = markers_.process_markers(false);
     if (!code) return failUnlessSet(Status::unsupportedFrame);
     switch (*code) {
         case marker::kBaseline:
@@ -82,9 +86,12 @@ bool jpeg_decoder::readFrame() {
         case marker::kArithmetic: return fail(Status::arithmeticCoding);
         default: return fail(Status::unsupportedFrame);
     }
-    if (!markers_.readFrame(frame_)) return false;
+    return markers_.read_sof_marker(frame_);
+}
+
+bool jpeg_decoder::init_frame() {
     const Status setUp = frame_.setUp();
-    return setUp == Status::good || fail(setUp);
+    return (setUp == Status::good || fail(setUp)) && allocateBuffers();
 }
 
 bool jpeg_decoder::allocateBuffers() {
@@ -97,45 +104,27 @@ bool jpeg_decoder::allocateBuffers() {
     if (!frame_.progressive) return true;
     for (int c = 0; c < frame_.componentCount; ++c) {
         Component& component = frame_.components[c];
-        const size_t blocks = size_t(component.blocksPerRow) * frame_.mcusDown * component.vertical;
-        component.coefficients = Buffer<int16_t>::allocateZeroed(blocks * kBlockSize);
-        if (!component.coefficients) return fail(Status::outOfMemory);
+        component.coefficients = coeff_buf_open(frame_.mcusAcross * component.horizontal,
+                                                frame_.mcusDown * component.vertical);
+        if (!component.coefficients.data) return fail(Status::outOfMemory);
     }
     return true;
 }
 
-jpeg_decoder::ScanStart jpeg_decoder::beginScan() {
-    const std::optional<uint8_t> code = markers_.next(false);
+jpeg_decoder::ScanStart jpeg_decoder::init_scan() {
+    const std::optional<uint8_t> code = markers_.process_markers(false);
     if (!code) return ScanStart::failed;
     if (*code == marker::kEndOfImage) return ScanStart::endOfImage;
     if (*code != marker::kStartOfScan) {
         fail(Status::unexpectedMarker);
         return ScanStart::failed;
     }
-    if (!markers_.readScan(frame_, scan_)) return ScanStart::failed;
+    if (!markers_.read_sos_marker(frame_, scan_)) return ScanStart::failed;
     if (!frame_.progressive) scan_ = {scan_.componentCount, scan_.components};
-    scan_.orderBlocks(frame_);
+    scan_.calc_mcu_block_order(frame_);
 
-    const auto scanComponents = std::span(scan_.components).first(scan_.componentCount);
-    for (const uint8_t c : scanComponents) {
-        const Component& component = frame_.components[c];
-        const bool needsDC = scan_.spectralStart == 0;
-        const bool needsAC = scan_.spectralEnd > 0;
-        if ((needsDC &&
-             (component.dcTable >= kHuffmanSlots || !tables_.hasHuffman[component.dcTable])) ||
-            (needsAC &&
-             (component.acTable >= kHuffmanSlots || !tables_.hasHuffman[component.acTable]))) {
-            fail(Status::undefinedHuffmanTable);
-            return ScanStart::failed;
-        }
-    }
-    for (int slot = 0; slot < kHuffmanSlots; ++slot) {
-        if (tables_.hasHuffman[slot] && !tables_.isPrefixCode[slot]) {
-            fail(Status::badHuffmanCounts);
-            return ScanStart::failed;
-        }
-    }
-    for (const uint8_t c : scanComponents) {
+    if (!check_huff_tables()) return ScanStart::failed;
+    for (const uint8_t c : std::span(scan_.components).first(scan_.componentCount)) {
         const int table = frame_.components[c].quantizationTable;
         if (table >= kQuantizationTables || !tables_.hasQuantization[table]) {
             fail(Status::undefinedQuantizationTable);
@@ -146,8 +135,29 @@ jpeg_decoder::ScanStart jpeg_decoder::beginScan() {
     return ScanStart::scan;
 }
 
+/// The scan's components have the tables that it needs, and every table defined is a prefix code.
+bool jpeg_decoder::check_huff_tables() {
+    for (const uint8_t c : std::span(scan_.components).first(scan_.componentCount)) {
+        const Component& component = frame_.components[c];
+        const bool needsDC = scan_.spectralStart == 0;
+        const bool needsAC = scan_.spectralEnd > 0;
+        if ((needsDC &&
+             (component.dcTable >= kHuffmanSlots || !tables_.hasHuffman[component.dcTable])) ||
+            (needsAC &&
+             (component.acTable >= kHuffmanSlots || !tables_.hasHuffman[component.acTable]))) {
+            return fail(Status::undefinedHuffmanTable);
+        }
+    }
+    for (int slot = 0; slot < kHuffmanSlots; ++slot) {
+        if (tables_.hasHuffman[slot] && !tables_.isPrefixCode[slot]) {
+            return fail(Status::badHuffmanCounts);
+        }
+    }
+    return true;
+}
+
 bool jpeg_decoder::beginSequential() {
-    switch (beginScan()) {
+    switch (init_scan()) {
         case ScanStart::scan: break;
         case ScanStart::endOfImage: return fail(Status::unexpectedMarker);
         case ScanStart::failed: return failUnlessSet(Status::unexpectedMarker);
@@ -170,15 +180,15 @@ bool jpeg_decoder::checkProgressiveScan() {
     return true;
 }
 
-bool jpeg_decoder::decodeProgressive() {
+bool jpeg_decoder::init_progressive() {
     for (;;) {
-        switch (beginScan()) {
+        switch (init_scan()) {
             case ScanStart::scan: break;
             case ScanStart::endOfImage: return true;
             // A marker that has no place between scans ends the image where it stands.
             case ScanStart::failed: return status_ == Status::good;
         }
-        if (!checkProgressiveScan() || !entropy_.decodeScan()) return false;
+        if (!checkProgressiveScan() || !entropy_.decodeProgressiveScan()) return false;
     }
 }
 
@@ -203,21 +213,28 @@ void jpeg_decoder::gatherMcu(int mcuX, int mcuY) {
     }
 }
 
-void jpeg_decoder::transformMcu(int mcu) {
+/// The 2x2 layout: the four luma blocks, then each chroma block as the four blocks of its area.
+void jpeg_decoder::transform_mcu_expand(int mcu) {
+    constexpr int kLumaBlocks = 4;
     uint8_t* samples = samples_.data() + mcu * samplesPerMcu_;
+    const int16_t* blocks = mcuBlocks_.data();
+    for (int j = 0; j < kLumaBlocks; ++j) {
+        idct(blocks + j * kBlockSize, counts_[j], samples + j * kBlockSize);
+    }
+    for (int j = kLumaBlocks; j < frame_.blocksPerMcu; ++j) {
+        const int target = kLumaBlocks + (j - kLumaBlocks) * 4;
+        upsampleTransform(blocks + j * kBlockSize, counts_[j], samples + target * kBlockSize);
+    }
+}
+
+void jpeg_decoder::transformMcu(int mcu) {
     int16_t* blocks = mcuBlocks_.data();
     if (frame_.layout == Layout::h2v2) {
-        constexpr int kLumaBlocks = 4;
-        for (int j = 0; j < kLumaBlocks; ++j) {
-            inverseTransform(blocks + j * kBlockSize, counts_[j], samples + j * kBlockSize);
-        }
-        for (int j = kLumaBlocks; j < frame_.blocksPerMcu; ++j) {
-            const int target = kLumaBlocks + (j - kLumaBlocks) * 4;
-            upsampleTransform(blocks + j * kBlockSize, counts_[j], samples + target * kBlockSize);
-        }
+        transform_mcu_expand(mcu);
     } else {
+        uint8_t* samples = samples_.data() + mcu * samplesPerMcu_;
         for (int j = 0; j < frame_.blocksPerMcu; ++j) {
-            inverseTransform(blocks + j * kBlockSize, counts_[j], samples + j * kBlockSize);
+            idct(blocks + j * kBlockSize, counts_[j], samples + j * kBlockSize);
         }
     }
     for (int j = 0; j < frame_.blocksPerMcu; ++j) {
@@ -226,25 +243,30 @@ void jpeg_decoder::transformMcu(int mcu) {
     }
 }
 
-bool jpeg_decoder::decodeMcuRow(int row) {
+/// The next MCU row of a sequential scan, from its data.
+bool jpeg_decoder::decode_next_row() {
     for (int mcu = 0; mcu < frame_.mcusAcross; ++mcu) {
-        if (frame_.progressive) {
-            gatherMcu(mcu, row);
-        } else if (!entropy_.decodeMcu(mcuBlocks_.data(), counts_.data())) {
-            return false;
-        }
+        if (!entropy_.decodeMcu(mcuBlocks_.data(), counts_.data())) return false;
         transformMcu(mcu);
     }
     return true;
 }
 
-bool jpeg_decoder::findEndOfImage() {
-    return markers_.next(true) || failUnlessSet(Status::unexpectedMarker);
+/// MCU row `row` of a progressive image, from the coefficients of all its scans.
+void jpeg_decoder::load_next_row(int row) {
+    for (int mcu = 0; mcu < frame_.mcusAcross; ++mcu) {
+        gatherMcu(mcu, row);
+        transformMcu(mcu);
+    }
+}
+
+bool jpeg_decoder::find_eoi() {
+    return markers_.process_markers(true) || failUnlessSet(Status::unexpectedMarker);
 }
 
 std::optional<DecodedPixels> jpeg_decoder::decode(int channels) {
-    if (!readFrame() || !allocateBuffers()) return std::nullopt;
-    if (!(frame_.progressive ? decodeProgressive() : beginSequential())) return std::nullopt;
+    if (!locate_sof_marker() || !init_frame()) return std::nullopt;
+    if (!(frame_.progressive ? init_progressive() : beginSequential())) return std::nullopt;
 
     if (channels == 0) channels = frame_.componentCount;
     std::optional<DecodedPixels> pixels = DecodedPixels::allocate(
@@ -255,9 +277,13 @@ std::optional<DecodedPixels> jpeg_decoder::decode(int channels) {
     }
     const LineConverter convert = lineConverterFor(frame_.layout, channels);
     for (int row = 0; row < frame_.mcusDown; ++row) {
-        if (!decodeMcuRow(row)) return std::nullopt;
+        if (frame_.progressive) {
+            load_next_row(row);
+        } else if (!decode_next_row()) {
+            return std::nullopt;
+        }
         const bool isLast = row == frame_.mcusDown - 1;
-        if (isLast && !frame_.progressive && !findEndOfImage()) return std::nullopt;
+        if (isLast && !frame_.progressive && !find_eoi()) return std::nullopt;
         const int top = row * frame_.mcuHeight;
         const int lines = std::min(frame_.mcuHeight, frame_.height - top);
         for (int line = 0; line < lines; ++line) {
@@ -273,6 +299,8 @@ std::optional<DecodedPixels> jpeg_decoder::decode(int channels) {
 
 std::optional<DecodedPixels> decompress_jpeg_image_from_stream(IOStream& stream, int channels,
                                                                Status* status) {
+    // The line converters write 1, 3 or 4 bytes a pixel, and nothing else has room made for it.
+    if (channels != 0 && channels != 1 && channels != 3 && channels != 4) return std::nullopt;
     jpeg_decoder decoder(stream);
     std::optional<DecodedPixels> pixels = decoder.decode(channels);
     if (status) *status = decoder.status();

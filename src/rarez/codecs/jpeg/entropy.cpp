@@ -30,7 +30,10 @@ void EntropyDecoder::begin(const Scan& scan) {
 }
 
 bool EntropyDecoder::restartIfDue() {
-    if (restartInterval_ == 0 || restartsLeft_ > 0) return true;
+    return restartInterval_ == 0 || restartsLeft_ > 0 || process_restart();
+}
+
+bool EntropyDecoder::process_restart() {
     bits_.reset();
     if (!markers_.readRestart(nextRestart_)) return false;
     for (Component& component : frame_.components) component.lastDC = 0;
@@ -48,11 +51,12 @@ bool EntropyDecoder::decodeMcu(int16_t* blocks, uint8_t* counts) {
         const auto& quantization = tables_.quantization[component.quantizationTable];
         int16_t* block = blocks + place.slot * kBlockSize;
 
-        const int dcSize = tables_.huffman[component.dcTable].decode(bits_) & 0xF;
-        component.lastDC = int16_t(component.lastDC + extend(bits_.bits(dcSize), dcSize));
+        const int dcSize = tables_.huffman[component.dcTable].huff_decode(bits_) & 0xF;
+        component.lastDC =
+            int16_t(component.lastDC + extend(bits_.get_bits_no_markers(dcSize), dcSize));
         block[0] = int16_t(component.lastDC * quantization[0]);
 
-        const HuffmanTable& ac = tables_.huffman[component.acTable];
+        const huff_tables& ac = tables_.huffman[component.acTable];
         int k = 1;
         while (k < kBlockSize) {
             if (const int32_t coefficient = ac.decodeShortCoefficient(bits_); coefficient != 0) {
@@ -62,11 +66,12 @@ bool EntropyDecoder::decodeMcu(int16_t* blocks, uint8_t* counts) {
                 ++k;
                 continue;
             }
-            const auto [run, size] = split(ac.decode(bits_));
+            const auto [run, size] = split(ac.huff_decode(bits_));
             if (size != 0) {
                 k += run;
                 if (k >= kBlockSize) return markers_.fail(Status::corruptData);
-                block[kZigZag[k]] = int16_t(extend(bits_.bits(size), size) * quantization[k]);
+                block[kZigZag[k]] =
+                    int16_t(extend(bits_.get_bits_no_markers(size), size) * quantization[k]);
                 ++k;
             } else if (run == kZeroRun) {
                 if (k > kBlockSize - 16) return markers_.fail(Status::corruptData);
@@ -82,7 +87,7 @@ bool EntropyDecoder::decodeMcu(int16_t* blocks, uint8_t* counts) {
 }
 
 template <class DecodeBlock>
-bool EntropyDecoder::forEachBlock(DecodeBlock decodeBlock) {
+bool EntropyDecoder::decode_scan(DecodeBlock decodeBlock) {
     const Scan& scan = *scan_;
     for (int mcuY = 0; mcuY < scan.mcusDown; ++mcuY) {
         for (int mcuX = 0; mcuX < scan.mcusAcross; ++mcuX) {
@@ -101,50 +106,52 @@ bool EntropyDecoder::forEachBlock(DecodeBlock decodeBlock) {
     return true;
 }
 
-bool EntropyDecoder::decodeScan() {
+bool EntropyDecoder::decodeProgressiveScan() {
     const bool isFirst = scan_->approximationHigh == 0;
     if (scan_->spectralStart == 0) {
         if (isFirst) {
-            return forEachBlock([this](Component& c, int16_t* b) { return decodeFirstDC(c, b); });
+            return decode_scan(
+                [this](Component& c, int16_t* b) { return decode_block_dc_first(c, b); });
         }
-        return forEachBlock([this](Component&, int16_t* b) { return refineDC(b); });
+        return decode_scan([this](Component&, int16_t* b) { return decode_block_dc_refine(b); });
     }
     if (isFirst) {
-        return forEachBlock([this](Component& c, int16_t* b) { return decodeFirstAC(c, b); });
+        return decode_scan(
+            [this](Component& c, int16_t* b) { return decode_block_ac_first(c, b); });
     }
-    return forEachBlock([this](Component& c, int16_t* b) { return refineAC(c, b); });
+    return decode_scan([this](Component& c, int16_t* b) { return decode_block_ac_refine(c, b); });
 }
 
-bool EntropyDecoder::decodeFirstDC(Component& component, int16_t* block) {
-    const int size = tables_.huffman[component.dcTable].decode(bits_) & 0xF;
-    component.lastDC = int16_t(component.lastDC + extend(bits_.bits(size), size));
+bool EntropyDecoder::decode_block_dc_first(Component& component, int16_t* block) {
+    const int size = tables_.huffman[component.dcTable].huff_decode(bits_) & 0xF;
+    component.lastDC = int16_t(component.lastDC + extend(bits_.get_bits_no_markers(size), size));
     block[0] = int16_t(component.lastDC * (1 << scan_->approximationLow));
     return true;
 }
 
-bool EntropyDecoder::refineDC(int16_t* block) {
+bool EntropyDecoder::decode_block_dc_refine(int16_t* block) {
     if (bits_.bit()) block[0] = int16_t(block[0] | 1 << scan_->approximationLow);
     return true;
 }
 
-bool EntropyDecoder::decodeFirstAC(const Component& component, int16_t* block) {
+bool EntropyDecoder::decode_block_ac_first(const Component& component, int16_t* block) {
     if (endOfBandRun_ > 0) {
         --endOfBandRun_;
         return true;
     }
-    const HuffmanTable& ac = tables_.huffman[component.acTable];
+    const huff_tables& ac = tables_.huffman[component.acTable];
     for (int k = scan_->spectralStart; k <= scan_->spectralEnd; ++k) {
-        const auto [run, size] = split(ac.decode(bits_));
+        const auto [run, size] = split(ac.huff_decode(bits_));
         if (size != 0) {
             k += run;
             if (k >= kBlockSize) return markers_.fail(Status::corruptData);
-            block[kZigZag[k]] =
-                int16_t(extend(bits_.bits(size), size) * (1 << scan_->approximationLow));
+            block[kZigZag[k]] = int16_t(extend(bits_.get_bits_no_markers(size), size) *
+                                        (1 << scan_->approximationLow));
         } else if (run == kZeroRun) {
             k += kZeroRun;
             if (k >= kBlockSize) return markers_.fail(Status::corruptData);
         } else {
-            endOfBandRun_ = (1 << run) - 1 + int(bits_.bits(run));
+            endOfBandRun_ = (1 << run) - 1 + int(bits_.get_bits_no_markers(run));
             break;
         }
     }
@@ -153,7 +160,7 @@ bool EntropyDecoder::decodeFirstAC(const Component& component, int16_t* block) {
 
 // T.81 G.1.2.3: coefficients that are already non-zero take one correction bit each; new ones
 // are +-1 at this bit and land on the zero that the run counts to.
-bool EntropyDecoder::refineAC(const Component& component, int16_t* block) {
+bool EntropyDecoder::decode_block_ac_refine(const Component& component, int16_t* block) {
     const int one = 1 << scan_->approximationLow;
     const int minusOne = -one;
     const int end = scan_->spectralEnd;
@@ -165,15 +172,15 @@ bool EntropyDecoder::refineAC(const Component& component, int16_t* block) {
 
     int k = scan_->spectralStart;
     if (endOfBandRun_ == 0) {
-        const HuffmanTable& ac = tables_.huffman[component.acTable];
+        const huff_tables& ac = tables_.huffman[component.acTable];
         for (; k <= end; ++k) {
-            auto [run, size] = split(ac.decode(bits_));
+            auto [run, size] = split(ac.huff_decode(bits_));
             int value = 0;
             if (size != 0) {
                 if (size != 1) return markers_.fail(Status::corruptData);
                 value = bits_.bit() ? one : minusOne;
             } else if (run != kZeroRun) {
-                endOfBandRun_ = (1 << run) + int(bits_.bits(run));
+                endOfBandRun_ = (1 << run) + int(bits_.get_bits_no_markers(run));
                 break;
             }
             for (; k <= end; ++k) {

@@ -24,20 +24,22 @@ public:
     bool decodeMcu(int16_t* blocks, uint8_t* counts);
 
     /// A whole progressive scan, into the components' coefficients.
-    bool decodeScan();
+    bool decodeProgressiveScan();
 
 private:
     /// Reads the restart marker when an interval has ended.
     bool restartIfDue();
+    /// Reads the next restart marker, and starts the next interval.
+    bool process_restart();
 
     /// Runs `decodeBlock(component, block)` over the blocks of the scan, MCU after MCU.
     template <class DecodeBlock>
-    bool forEachBlock(DecodeBlock decodeBlock);
+    bool decode_scan(DecodeBlock decodeBlock);
 
-    bool decodeFirstDC(Component& component, int16_t* block);
-    bool refineDC(int16_t* block);
-    bool decodeFirstAC(const Component& component, int16_t* block);
-    bool refineAC(const Component& component, int16_t* block);
+    bool decode_block_dc_first(Component& component, int16_t* block);
+    bool decode_block_dc_refine(int16_t* block);
+    bool decode_block_ac_first(const Component& component, int16_t* block);
+    bool decode_block_ac_refine(const Component& component, int16_t* block);
 
     BitReader bits_;
     MarkerReader& markers_;

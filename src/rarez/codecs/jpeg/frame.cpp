@@ -62,12 +62,11 @@ Status Frame::setUp() {
             ceilDiv(ceilDiv(width * component.horizontal, maxHorizontal), kBlockSide);
         component.blocksDown =
             ceilDiv(ceilDiv(height * component.vertical, maxVertical), kBlockSide);
-        component.blocksPerRow = mcusAcross * component.horizontal;
     }
     return Status::good;
 }
 
-void Scan::orderBlocks(const Frame& frame) {
+void Scan::calc_mcu_block_order(const Frame& frame) {
     if (componentCount == 1) {
         const Component& component = frame.components[components[0]];
         mcusAcross = component.blocksAcross;

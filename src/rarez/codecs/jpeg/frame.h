@@ -17,6 +17,21 @@ inline constexpr int kMaxSide = 16384;
 /// vertical) and both chroma components at 1x1.
 enum class Layout { grey, h1v1, h2v1, h1v2, h2v2 };
 
+/// The coefficients of one component of a progressive frame: 64 in natural order for each block of
+/// the whole MCU grid, row after row, the DC term first.
+struct coeff_buf {
+    Buffer<int16_t> data;
+    int blocksAcross = 0;
+
+    int16_t* block(int x, int y) { return data.data() + (size_t(y) * blocksAcross + x) * 64; }
+};
+
+/// Zeroed coefficients for `blocksAcross` by `blocksDown` blocks; no data when the heap refuses.
+inline coeff_buf coeff_buf_open(int blocksAcross, int blocksDown) {
+    const size_t blocks = size_t(blocksAcross) * size_t(blocksDown);
+    return {Buffer<int16_t>::allocateZeroed(blocks * 64), blocksAcross};
+}
+
 struct Component {
     uint8_t id = 0;
     uint8_t horizontal = 1;  ///< sampling factors
@@ -27,14 +42,9 @@ struct Component {
     int lastDC = 0;
     uint8_t dcTable = 0;  ///< slots of the Huffman tables in the current scan
     uint8_t acTable = 0;
-    /// Of a progressive frame: 64 coefficients in natural order for each block of the whole MCU
-    /// grid, row after row, `blocksPerRow` in each.
-    Buffer<int16_t> coefficients;
-    int blocksPerRow = 0;
+    coeff_buf coefficients;  ///< of a progressive frame
 
-    int16_t* block(int x, int y) {
-        return coefficients.data() + (size_t(y) * blocksPerRow + x) * 64;
-    }
+    int16_t* block(int x, int y) { return coefficients.block(x, y); }
 };
 
 struct Frame {
@@ -83,7 +93,7 @@ struct Scan {
 
     /// The MCU geometry of the scan: one block per MCU when it holds one component, else the
     /// frame's MCUs.
-    void orderBlocks(const Frame& frame);
+    void calc_mcu_block_order(const Frame& frame);
 };
 
 }  // namespace rarez::jpeg

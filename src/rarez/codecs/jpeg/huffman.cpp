@@ -6,7 +6,7 @@
 
 namespace rarez::jpeg {
 
-bool HuffmanTable::build(const HuffmanDefinition& definition) {
+bool huff_tables::make_huff_table(const HuffmanDefinition& definition) {
     fast_.fill(0);
     symbols_ = definition.symbols;
     int code = 0;
@@ -28,7 +28,7 @@ bool HuffmanTable::build(const HuffmanDefinition& definition) {
     return true;
 }
 
-void HuffmanTable::buildShortCoefficients() {
+void huff_tables::buildShortCoefficients() {
     for (uint32_t index = 0; index < fast_.size(); ++index) {
         shortCoefficients_[index] = 0;
         const int entry = fast_[index];
@@ -41,7 +41,7 @@ void HuffmanTable::buildShortCoefficients() {
     }
 }
 
-int HuffmanTable::decodeLong(BitReader& bits) const {
+int huff_tables::decodeLong(BitReader& bits) const {
     const uint32_t next = bits.peek(16);
     for (int length = kFastBits + 1; length <= 16; ++length) {
         const auto code = int32_t(next >> (16 - length));

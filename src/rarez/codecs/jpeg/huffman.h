@@ -17,14 +17,14 @@ struct HuffmanDefinition {
 
 /// Decodes the canonical code of T.81 Annex C. Codes of up to `kFastBits` bits take one look-up;
 /// longer ones compare against the largest code of each length.
-class HuffmanTable {
+class huff_tables {
 public:
     /// False, and the table unusable, when the lengths overflow and so make no prefix code.
-    bool build(const HuffmanDefinition& definition);
+    bool make_huff_table(const HuffmanDefinition& definition);
 
     /// The next symbol. A code that the table does not hold decodes as 0 and takes 16 bits, so a
     /// damaged scan still moves on.
-    int decode(BitReader& bits) const {
+    int huff_decode(BitReader& bits) const {
         bits.ensure(BitReader::kMaxBits);
         if (const uint16_t entry = fast_[bits.peek(kFastBits)]; entry != 0) {
             bits.consume(entry >> 8);

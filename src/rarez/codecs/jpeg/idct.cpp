@@ -114,6 +114,17 @@ template <bool kFirstHalfOnly>
     }
 }
 
+/// The column pass: down each column of the row pass's results (one vector per row, over the
+/// columns), descaled, clamped and stored as 8 rows of 8 samples. `kShort`: rows 4 to 7 are zero.
+template <bool kShort>
+[[gnu::always_inline]] inline void Col(const Lines& rows, uint8_t* samples) {
+    const std::array<Wide, 8> vertical = transform<kShort>(rows);
+    for (int r = 0; r < kBlockSide; ++r) {
+        const I16x8 words = descale(vertical[r], kColumnRounding, kColumnShift);
+        ravok::simd::store64(samples + r * kBlockSide, ravok::simd::narrow(words, words));
+    }
+}
+
 /// Both passes: along each row, then down each column. `kNarrow`: no row has anything beyond its
 /// fourth column; `kShort`: nothing lies below the fourth row. Neither changes the result.
 ///
@@ -132,16 +143,12 @@ void transformBlock(const int16_t* coefficients, uint8_t* samples) {
     for (int i = 0; i < kBlockSide; ++i)
         columns[i] = descale(horizontal[i], kRowRounding, kRowShift);
     transpose(columns);  // one vector per row, over the columns
-    const std::array<Wide, 8> vertical = transform<kShort>(columns);
-    for (int r = 0; r < kBlockSide; ++r) {
-        const I16x8 words = descale(vertical[r], kColumnRounding, kColumnShift);
-        ravok::simd::store64(samples + r * kBlockSide, ravok::simd::narrow(words, words));
-    }
+    Col<kShort>(columns, samples);
 }
 
 /// The top left 4x4 coefficients of a block, which hold all that is not zero. The row pass works
 /// on the four rows alone; the result is the full transform's.
-void transformQuarter(const int16_t* coefficients, uint8_t* samples) {
+void idct_4x4(const int16_t* coefficients, uint8_t* samples) {
     const auto row = [&](int r) {
         return ravok::simd::load64<I16x8>(coefficients + r * kBlockSide);
     };
@@ -165,11 +172,7 @@ void transformQuarter(const int16_t* coefficients, uint8_t* samples) {
     ravok::simd::transpose(byColumn[4], byColumn[5], byColumn[6], byColumn[7]);
     Lines columns{};
     for (int r = 0; r < 4; ++r) columns[r] = ravok::simd::narrow(byColumn[r], byColumn[4 + r]);
-    const std::array<Wide, 8> vertical = transform<true>(columns);
-    for (int r = 0; r < kBlockSide; ++r) {
-        const I16x8 words = descale(vertical[r], kColumnRounding, kColumnShift);
-        ravok::simd::store64(samples + r * kBlockSide, ravok::simd::narrow(words, words));
-    }
+    Col<true>(columns, samples);
 }
 
 uint8_t clampSample(int value) {
@@ -180,6 +183,8 @@ uint8_t clampSample(int value) {
 // frequencies splits into two 8-point halves, left = even + odd and right = even - odd, whose
 // spectra (4 frequencies each suffice) are fixed combinations of the 8 coefficients. The weights
 // are scaled by 2^10.
+namespace DCT_Upsample {
+
 constexpr int kSplitBits = 10;
 
 constexpr int32_t descaleSplit(int32_t value) {
@@ -208,9 +213,38 @@ Halves split(const T* x) {
 
 using Matrix44 = std::array<std::array<int32_t, 4>, 4>;  ///< [horizontal][vertical]
 
+/// The halves of each row of a block: one frequency of the even or of the odd half for each
+/// entry, down the rows. [horizontal][row]
+using Across = std::array<std::array<int32_t, kBlockSide>, 4>;
+
+/// Splits each column of `across` into its even half down and its odd half down.
+void splitDown(const Across& across, Matrix44& even, Matrix44& odd) {
+    for (int h = 0; h < 4; ++h) {
+        const Halves halves = split(across[h].data());
+        even[h] = halves.even;
+        odd[h] = halves.odd;
+    }
+}
+
+/// P, even down the even halves across, and Q, odd down them.
+struct P_Q {
+    static void calc(Matrix44& p, Matrix44& q, const Across& evenAcross) {
+        splitDown(evenAcross, p, q);
+    }
+};
+
+/// R, even down the odd halves across, and S, odd down them.
+struct R_S {
+    static void calc(Matrix44& r, Matrix44& s, const Across& oddAcross) {
+        splitDown(oddAcross, r, s);
+    }
+};
+
+}  // namespace DCT_Upsample
+
 }  // namespace
 
-void inverseTransform(const int16_t* coefficients, int zigzagCount, uint8_t* samples) {
+void idct(const int16_t* coefficients, int zigzagCount, uint8_t* samples) {
     if (zigzagCount <= 1) {
         // (x0 / 8 rounded) + 128, which is what both passes give for a lone DC coefficient.
         std::fill_n(samples, kBlockSize, clampSample(((coefficients[0] + 4) >> 3) + 128));
@@ -220,7 +254,7 @@ void inverseTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sam
     const bool isNarrow = extent.widest <= 4;
     const bool isShort = extent.rows <= 4;
     if (isNarrow && isShort) {
-        transformQuarter(coefficients, samples);
+        idct_4x4(coefficients, samples);
     } else if (isNarrow) {
         transformBlock<true, false>(coefficients, samples);
     } else if (isShort) {
@@ -231,6 +265,7 @@ void inverseTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sam
 }
 
 void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* samples) {
+    using namespace DCT_Upsample;
     if (zigzagCount <= 1) {
         // Each quarter gets the DC term alone, which fills it.
         std::fill_n(samples, 4 * kBlockSize, clampSample(((coefficients[0] + 4) >> 3) + 128));
@@ -239,8 +274,8 @@ void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sa
     const int rows = kBlockExtents[zigzagCount - 1].rows;
 
     // Across each row, then down each column of the results.
-    std::array<std::array<int32_t, kBlockSide>, 4> evenAcross{};  // [horizontal][row]
-    std::array<std::array<int32_t, kBlockSide>, 4> oddAcross{};
+    Across evenAcross{};
+    Across oddAcross{};
     for (int r = 0; r < rows; ++r) {
         const Halves halves = split(coefficients + r * kBlockSide);
         for (int h = 0; h < 4; ++h) {
@@ -248,18 +283,12 @@ void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sa
             oddAcross[h][r] = halves.odd[h];
         }
     }
-    Matrix44 p{};  // even down, even across
-    Matrix44 q{};  // odd down, even across
-    Matrix44 r{};  // even down, odd across
-    Matrix44 s{};  // odd down, odd across
-    for (int h = 0; h < 4; ++h) {
-        const Halves fromEven = split(evenAcross[h].data());
-        const Halves fromOdd = split(oddAcross[h].data());
-        p[h] = fromEven.even;
-        q[h] = fromEven.odd;
-        r[h] = fromOdd.even;
-        s[h] = fromOdd.odd;
-    }
+    Matrix44 p{};
+    Matrix44 q{};
+    Matrix44 r{};
+    Matrix44 s{};
+    P_Q::calc(p, q, evenAcross);
+    R_S::calc(r, s, oddAcross);
 
     // Top left, top right, bottom left, bottom right: the signs of the odd parts.
     constexpr std::array<std::array<int, 2>, 4> kSigns = {{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
@@ -274,7 +303,7 @@ void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sa
                 block[v * kBlockSide + h] = int16_t(even + across * odd);
             }
         }
-        transformQuarter(block.data(), samples + quadrant * kBlockSize);
+        idct_4x4(block.data(), samples + quadrant * kBlockSize);
     }
 }
 

@@ -18,7 +18,7 @@ public:
     explicit Input(IOStream& stream) : stream_(stream) {}
 
     uint8_t byte() {
-        if (position_ == end_) refill(1);
+        if (position_ == end_) prep_in_buffer(1);
         return buffer_[position_++];
     }
 
@@ -31,7 +31,7 @@ public:
 
     /// The next `count` bytes (at most `kLookAhead`), without taking them.
     const uint8_t* peek(size_t count) {
-        if (end_ - position_ < count) refill(count);
+        if (end_ - position_ < count) prep_in_buffer(count);
         return &buffer_[position_];
     }
 
@@ -42,7 +42,7 @@ private:
     static constexpr size_t kBlockSize = 8192;
 
     /// Keeps the unread bytes and reads after them, until at least `count` are held.
-    void refill(size_t count);
+    void prep_in_buffer(size_t count);
 
     IOStream& stream_;
     std::array<uint8_t, kBlockSize + kLookAhead> buffer_;
@@ -83,7 +83,7 @@ public:
     }
 
     /// The next `count` bits, 0 to 16.
-    uint32_t bits(int count) {
+    uint32_t get_bits_no_markers(int count) {
         if (count == 0) return 0;
         ensure(count);
         const uint32_t value = peek(count);
@@ -91,11 +91,14 @@ public:
         return value;
     }
 
-    bool bit() { return bits(1) != 0; }
+    bool bit() { return get_bits_no_markers(1) != 0; }
 
 private:
     /// Tops the buffer up to at least 57 bits.
     void fill();
+    /// The next byte of the data: FF 00 stands for FF, and from a marker on come FF bytes without
+    /// end, the marker left unread.
+    uint8_t get_octet();
 
     Input& input_;
     uint64_t bits_ = 0;  ///< the next bits, from the most significant down

@@ -17,7 +17,8 @@ namespace jpeg {
 
 /// Decodes the JPEG at the stream's position into `channels` bytes per pixel: 1 (grey), 3 (RGB),
 /// 4 (RGB and alpha 255), or 0 for the file's own 1 or 3. A file that ends early decodes as far as
-/// it goes. Nothing on failure, and `status` (when given) says why.
+/// it goes. Nothing on failure, and `status` (when given) says why. Any other count gives nothing
+/// before a byte is read, and leaves `status` as it was.
 std::optional<DecodedPixels> decompress_jpeg_image_from_stream(IOStream& stream, int channels,
                                                                Status* status = nullptr);
 

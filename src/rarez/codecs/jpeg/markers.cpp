@@ -36,7 +36,7 @@ bool isFrameMarker(uint8_t code) {
 
 }  // namespace
 
-bool MarkerReader::findStartOfImage() {
+bool MarkerReader::locate_soi_marker() {
     uint8_t previous = input_.byte();
     uint8_t current = input_.byte();
     if (previous == kMarkerStart && current == marker::kStartOfImage) return true;
@@ -52,7 +52,7 @@ bool MarkerReader::findStartOfImage() {
     return fail(Status::noStartOfImage);
 }
 
-std::optional<uint8_t> MarkerReader::next(bool allowRestarts) {
+std::optional<uint8_t> MarkerReader::process_markers(bool allowRestarts) {
     for (;;) {
         uint8_t code = 0;
         while (input_.byte() != kMarkerStart) {
@@ -71,8 +71,8 @@ std::optional<uint8_t> MarkerReader::next(bool allowRestarts) {
             return std::nullopt;
         }
         switch (code) {
-            case kHuffmanTables: read = readHuffmanTables(); break;
-            case kQuantization: read = readQuantizationTables(); break;
+            case kHuffmanTables: read = read_dht_marker(); break;
+            case kQuantization: read = read_dqt_marker(); break;
             case kRestartInterval: read = readRestartInterval(); break;
             case kArithmeticTables: read = fail(Status::arithmeticCoding); break;
             case kTemporary:
@@ -85,7 +85,7 @@ std::optional<uint8_t> MarkerReader::next(bool allowRestarts) {
     }
 }
 
-bool MarkerReader::readQuantizationTables() {
+bool MarkerReader::read_dqt_marker() {
     const int length = input_.word();
     if (length < 2) return fail(Status::badQuantizationLength);
     int left = length - 2;
@@ -105,7 +105,7 @@ bool MarkerReader::readQuantizationTables() {
     return true;
 }
 
-bool MarkerReader::readHuffmanTables() {
+bool MarkerReader::read_dht_marker() {
     constexpr int kMaxSymbols = 256;
     const int length = input_.word();
     if (length < 2) return fail(Status::badHuffmanLength);
@@ -121,7 +121,7 @@ bool MarkerReader::readHuffmanTables() {
         if (size > left) return fail(Status::badHuffmanLength);
         const int slot = (header & 0xF) + 4 * (header >> 4 & 1);
         if (slot >= kHuffmanSlots) return fail(Status::badHuffmanSlot);
-        tables_.isPrefixCode[slot] = tables_.huffman[slot].build(definition);
+        tables_.isPrefixCode[slot] = tables_.huffman[slot].make_huff_table(definition);
         tables_.hasHuffman[slot] = true;
         left -= size;
     }
@@ -175,7 +175,7 @@ bool MarkerReader::skipSegment() {
     return true;
 }
 
-bool MarkerReader::readFrame(Frame& frame) {
+bool MarkerReader::read_sof_marker(Frame& frame) {
     constexpr int kPrecision = 8;
     const int length = input_.word();
     if (input_.byte() != kPrecision) return fail(Status::badPrecision);
@@ -201,7 +201,7 @@ bool MarkerReader::readFrame(Frame& frame) {
     return true;
 }
 
-bool MarkerReader::readScan(Frame& frame, Scan& scan) {
+bool MarkerReader::read_sos_marker(Frame& frame, Scan& scan) {
     const int length = input_.word();
     scan.componentCount = input_.byte();
     if (scan.componentCount < 1 || scan.componentCount > kMaxComponents ||

@@ -30,7 +30,7 @@ inline constexpr int kHuffmanSlots = 8;
 struct Tables {
     std::array<std::array<uint16_t, 64>, kQuantizationTables> quantization{};  ///< zig-zag order
     std::array<bool, kQuantizationTables> hasQuantization{};
-    std::array<HuffmanTable, kHuffmanSlots> huffman;
+    std::array<huff_tables, kHuffmanSlots> huffman;
     std::array<bool, kHuffmanSlots> hasHuffman{};
     /// Whether the lengths of a defined table make a prefix code. A scan that follows a table
     /// that does not fails, and the file's tail after its last scan may hold one.
@@ -46,18 +46,18 @@ public:
         : input_(input), tables_(tables), status_(status) {}
 
     /// Finds FF D8, after at most 4095 bytes of anything else.
-    bool findStartOfImage();
+    bool locate_soi_marker();
 
     /// Reads the segments that define tables and metadata, up to a marker that the caller acts on:
     /// a frame header, SOI, EOI or SOS. Nothing when a segment fails, which sets the status, or
     /// when a marker has no place here (TEM, JPG, and RSTn unless `allowRestarts`), which does not.
-    std::optional<uint8_t> next(bool allowRestarts);
+    std::optional<uint8_t> process_markers(bool allowRestarts);
 
     /// The segment after a frame marker.
-    bool readFrame(Frame& frame);
+    bool read_sof_marker(Frame& frame);
 
     /// The segment after SOS. Binds each scan component to its Huffman slots.
-    bool readScan(Frame& frame, Scan& scan);
+    bool read_sos_marker(Frame& frame, Scan& scan);
 
     /// Skips to the next marker, which must be RSTn with n = `number`.
     bool readRestart(int number);
@@ -68,8 +68,8 @@ public:
     }
 
 private:
-    bool readQuantizationTables();
-    bool readHuffmanTables();
+    bool read_dqt_marker();
+    bool read_dht_marker();
     bool readRestartInterval();
     bool readJfif();
     bool readExif();
