@@ -71,6 +71,19 @@ TEST_F(HostedFilter, HasStereoPortsNoLatencyAndATail) {
     EXPECT_EQ(instance.tail(), 35280U);
 }
 
+TEST_F(HostedFilter, RefusesChannelCountsItCannotServeAndKeepsItsStereoPorts) {
+    const auto& ports = instance.extension<clap_plugin_configurable_audio_ports_t>(
+        CLAP_EXT_CONFIGURABLE_AUDIO_PORTS);
+    const clap_audio_port_configuration_request_t sixOut = {false, 0, 6, nullptr, nullptr};
+    EXPECT_FALSE(ports.can_apply_configuration(instance.plugin(), &sixOut, 1));
+    EXPECT_FALSE(ports.apply_configuration(instance.plugin(), &sixOut, 1));
+    EXPECT_EQ(instance.audioPort(false)->channel_count, 2U);
+
+    ASSERT_TRUE(instance.activate());
+    host::Audio audio = host::noise(64, 0.5);
+    EXPECT_EQ(instance.processBlock(audio), CLAP_PROCESS_CONTINUE);
+}
+
 TEST_F(HostedFilter, SoundsLikeThePlainFilterUnderAutomation) {
     constexpr int kFrames = 1000;  // reaches the filter as 512 and 488
     enter(instance, kSettings);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "hosted_client.h"
 #include "ravok/cpu/fp_control.h"
@@ -172,7 +174,8 @@ TEST(Ports, TakeTheFirstConfigurationThatMeetsMostRequests) {
         {{output(2)}, LegalIO{1, 2}},
         {{}, LegalIO{1, 1}},
         {{input(2), output(2)}, LegalIO{2, 2}},
-        {{input(5)}, LegalIO{1, 1}},
+        {{input(5)}, std::nullopt},
+        {{input(2), output(1)}, std::nullopt},
         {{input(0, 1), input(2)}, LegalIO{2, 2}},
         {{input(2), input(2, 1)}, std::nullopt},
     };
@@ -180,6 +183,63 @@ TEST(Ports, TakeTheFirstConfigurationThatMeetsMostRequests) {
         EXPECT_EQ(configure(hosted.instance, requests), expected);
     }
     EXPECT_EQ(configure(HostedClient({.legalIO = {}}).instance, {}), std::nullopt);
+}
+
+std::string describe(const Requests& requests) {
+    std::string text;
+    for (const clap_audio_port_configuration_request_t& request : requests) {
+        text += std::string(request.is_input ? " in" : " out") + std::to_string(request.port_index) +
+                ":" + std::to_string(request.channel_count);
+    }
+    return text;
+}
+
+// A host believes the channel counts that it asked for once they are accepted, so a set of requests
+// is taken whole or refused without a change. Every set of up to two requests from a small
+// vocabulary is held against that rule, written out apart from the matching itself.
+TEST(Ports, TakeASetOfRequestsWholeOrNotAtAll) {
+    const std::vector<LegalIO> legal = {{1, 1}, {1, 2}, {2, 2}};
+    const auto honours = [](LegalIO io, const Requests& requests) {
+        return std::ranges::all_of(requests, [&](const clap_audio_port_configuration_request_t& r) {
+            if (r.port_index != 0) return r.channel_count == 0;
+            return static_cast<int>(r.channel_count) == (r.is_input ? io.numInputs : io.numOutputs);
+        });
+    };
+    std::vector<clap_audio_port_configuration_request_t> words;
+    for (const bool isInput : {true, false}) {
+        for (const uint32_t port : {0U, 1U}) {
+            for (const uint32_t channels : {0U, 1U, 2U, 6U}) {
+                words.push_back({isInput, port, channels, nullptr, nullptr});
+            }
+        }
+    }
+    std::vector<Requests> sets = {{}};
+    for (const auto& first : words) {
+        sets.push_back({first});
+        for (const auto& second : words) sets.push_back({first, second});
+    }
+
+    const HostedClient hosted({.legalIO = legal});
+    const auto inForce = [&] {
+        return LegalIO{static_cast<int>(hosted.instance.audioPort(true)->channel_count),
+                       static_cast<int>(hosted.instance.audioPort(false)->channel_count)};
+    };
+    int accepted = 0;
+    for (const Requests& requests : sets) {
+        const LegalIO before = inForce();
+        const bool possible =
+            std::ranges::any_of(legal, [&](LegalIO io) { return honours(io, requests); });
+        const std::optional<LegalIO> after = configure(hosted.instance, requests);
+        ASSERT_EQ(after.has_value(), possible) << describe(requests);
+        if (after) {
+            ++accepted;
+            EXPECT_TRUE(honours(*after, requests)) << describe(requests);
+        } else {
+            EXPECT_EQ(inForce(), before) << describe(requests);
+        }
+    }
+    EXPECT_GT(accepted, 0);
+    EXPECT_LT(accepted, static_cast<int>(sets.size()));
 }
 
 TEST(Ports, HoldBlocksToTheirConfiguration) {
