@@ -27,6 +27,55 @@ TEST_F(Processing, RunsInSubBlocksOnCopiesOfTheHostsBuffers) {
     EXPECT_EQ(client.subBlocks, (SubBlocks{{512, 0}, {488, 512}, {1, 1000}}));
 }
 
+// A host may announce blocks of up to 2^31 - 1 frames; the adapter holds and hands on only a piece
+// of such a block at a time. The pieces must join up: in the audio, in the transport's time and in
+// the offsets of the MIDI that the client sends.
+TEST(LongBlocks, ReachAClientInPiecesThatKeepTheirPlaceInTheBlock) {
+    constexpr int kFrames = 40000;
+    constexpr int kOffset = 3;
+    Script script = midiScript();
+    script.maxFrames = 0;  // takes any length
+    HostedClient hosted(script);
+    hosted.client.onProcess = [&] { hosted.client.sendMIDIMessage({kOffset, {0x90, 60, 1}}); };
+    ASSERT_TRUE(hosted.instance.activate(48000, 1U << 20));
+    ASSERT_EQ(hosted.client.resets.size(), 1U);
+    const int piece = hosted.client.resets.back().maxFrames;
+    EXPECT_GT(piece, 0);
+    EXPECT_LT(piece, kFrames);
+
+    const host::Audio input = host::noise(kFrames, 1);
+    EXPECT_EQ(hosted.instance.render(input), (host::Audio{input[1], input[0]}));
+
+    std::vector<uint32_t> expectedTimes;
+    int64_t start = 0;
+    for (const ScriptedClient::SubBlock& block : hosted.client.subBlocks) {
+        EXPECT_EQ(block.timeInSamples, start);
+        EXPECT_LE(block.frames, piece);
+        expectedTimes.push_back(static_cast<uint32_t>(start + kOffset));
+        start += block.frames;
+    }
+    EXPECT_EQ(start, kFrames);
+    EXPECT_GT(hosted.client.subBlocks.size(), 1U);
+
+    std::vector<uint32_t> times;
+    for (const host::Event& event : hosted.instance.takeEvents()) {
+        if (event.header.type == CLAP_EVENT_MIDI) times.push_back(event.header.time);
+    }
+    EXPECT_EQ(times, expectedTimes);
+}
+
+TEST(LongBlocks, AreCutWhereTheClientCutsThemAnyway) {
+    HostedClient hosted;  // sub-blocks of up to 512 frames
+    ASSERT_TRUE(hosted.instance.activate(48000, 1U << 20));
+    hosted.instance.render(host::silence(40000));
+    SubBlocks expected;
+    for (int first = 0; first < 40000; first += 512) {
+        expected.push_back({std::min(512, 40000 - first), first});
+    }
+    EXPECT_EQ(hosted.client.subBlocks, expected);
+    EXPECT_EQ(hosted.client.resets, Resets(1, {48000, 512, {2, 2}}));
+}
+
 TEST_F(Processing, ResetRepeatsTheLastGoodActivation) {
     instance.reset();
     ASSERT_TRUE(instance.activate(44100, 4096));
