@@ -150,6 +150,9 @@ TEST_F(Listeners, MayComeAndGoDuringAutomation) {
         level.addListener(passing);
         level.setFromGUI(i % 5);
         level.removeListener(passing);
+        const size_t heard = ownLog.size();
+        std::this_thread::yield();
+        ASSERT_EQ(ownLog.size(), heard) << "heard after its removal";
     }
     done = true;
     audio.join();
