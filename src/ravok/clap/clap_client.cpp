@@ -66,9 +66,10 @@ constexpr int kMaxPieceFrames = 1 << 14;
 /// The frames of one piece: a whole number of the client's sub-blocks, so that the pieces cut the
 /// block only where the client cuts it anyway.
 int pieceFramesFor(int maxFrames, int subBlockFrames) {
-    const int piece = subBlockFrames > 0
-                          ? std::max(subBlockFrames, kMaxPieceFrames / subBlockFrames * subBlockFrames)
-                          : kMaxPieceFrames;
+    const int piece =
+        subBlockFrames > 0
+            ? std::max(subBlockFrames, kMaxPieceFrames / subBlockFrames * subBlockFrames)
+            : kMaxPieceFrames;
     return std::min(maxFrames, piece);
 }
 

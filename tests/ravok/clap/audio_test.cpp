@@ -237,8 +237,8 @@ TEST(Ports, TakeTheFirstConfigurationThatMeetsMostRequests) {
 std::string describe(const Requests& requests) {
     std::string text;
     for (const clap_audio_port_configuration_request_t& request : requests) {
-        text += std::string(request.is_input ? " in" : " out") + std::to_string(request.port_index) +
-                ":" + std::to_string(request.channel_count);
+        text += std::string(request.is_input ? " in" : " out") +
+                std::to_string(request.port_index) + ":" + std::to_string(request.channel_count);
     }
     return text;
 }

@@ -71,9 +71,9 @@ TEST(PluginFactory, LeavesOutFeaturesThatDoNotApply) {
 // Each category by its number, with the feature that it adds after the kind and the channels.
 TEST(PluginFactory, NamesEachCategoryByItsFeature) {
     const std::pair<int32_t, const char*> table[] = {
-        {0, "analyzer"},     {1, "delay"},          {2, "distortion"},        {3, "compressor"},
-        {4, "equalizer"},    {5, "utility"},        {6, "chorus"},            {7, "pitch-correction"},
-        {8, "reverb"},       {9, nullptr},          {10, "drum-machine"},     {11, "sampler"},
+        {0, "analyzer"},     {1, "delay"},   {2, "distortion"},    {3, "compressor"},
+        {4, "equalizer"},    {5, "utility"}, {6, "chorus"},        {7, "pitch-correction"},
+        {8, "reverb"},       {9, nullptr},   {10, "drum-machine"}, {11, "sampler"},
         {12, "synthesizer"}, {13, nullptr},
     };
     static PluginCategory category;
