@@ -11,6 +11,7 @@
 #include "host/instance.h"
 #include "host/presets.h"
 #include "plugin/parameters/parameter_index.h"
+#include "support/address_space.h"
 #include "support/allocation_counter.h"
 #include "support/plain_filter.h"
 
@@ -69,6 +70,19 @@ TEST_F(HostedFilter, HasStereoPortsNoLatencyAndATail) {
     ASSERT_TRUE(instance.activate(44100));
     EXPECT_EQ(instance.latency(), 0U);
     EXPECT_EQ(instance.tail(), 35280U);
+}
+
+TEST_F(HostedFilter, RefusesChannelCountsItCannotServeAndKeepsItsStereoPorts) {
+    const auto& ports = instance.extension<clap_plugin_configurable_audio_ports_t>(
+        CLAP_EXT_CONFIGURABLE_AUDIO_PORTS);
+    const clap_audio_port_configuration_request_t sixOut = {false, 0, 6, nullptr, nullptr};
+    EXPECT_FALSE(ports.can_apply_configuration(instance.plugin(), &sixOut, 1));
+    EXPECT_FALSE(ports.apply_configuration(instance.plugin(), &sixOut, 1));
+    EXPECT_EQ(instance.audioPort(false)->channel_count, 2U);
+
+    ASSERT_TRUE(instance.activate());
+    host::Audio audio = host::noise(64, 0.5);
+    EXPECT_EQ(instance.processBlock(audio), CLAP_PROCESS_CONTINUE);
 }
 
 TEST_F(HostedFilter, SoundsLikeThePlainFilterUnderAutomation) {
@@ -149,6 +163,42 @@ TEST_F(HostedFilter, LetsTheMainThreadWorkWhileAudioRuns) {
     instance.send(host::valueEvent(kMix, 0.5));
     audio.waitForBlock();
     EXPECT_EQ(instance.text(kMix), "50.00 %");
+}
+
+// A host may activate with any maximum up to 2^31 - 1 frames. Where the machine will not hand out
+// memory for such a block, the activation must neither stop the host nor spoil the instance.
+TEST(HostedFilterWithLittleMemory, TakesAnyMaximumBlockAndStillWorksAtASaneOne) {
+    if (!support::canLimitAddressSpace()) GTEST_SKIP() << "a sanitizer needs the address space";
+    constexpr size_t kAddressSpace = size_t{4} << 30;
+    const host::Module module(RAVOK_PLUGIN_FILE);
+    const host::Audio input = host::noise(40000, 0.5);
+    // The same three activations at a sane size, one block of 512 frames after another.
+    std::array<host::Audio, 3> expected;
+    {
+        host::Instance sane(module);
+        for (host::Audio& sound : expected) {
+            ASSERT_TRUE(sane.activate(48000, 512));
+            sound = sane.render(input);
+        }
+    }
+
+    enum Outcome { kServed, kRefused, kWrongSound, kBrokenAfterwards };
+    const std::optional<int> outcome = support::runWithAddressSpace(kAddressSpace, [&] {
+        host::Instance instance(module);
+        const uint32_t maxima[] = {1U << 28, INT32_MAX};
+        for (int round = 0; round < 2; ++round) {
+            if (!instance.activate(48000, maxima[round])) return kRefused;
+            host::Audio audio = input;
+            if (instance.processBlock(audio) != CLAP_PROCESS_CONTINUE || audio != expected[round]) {
+                return kWrongSound;
+            }
+        }
+        if (!instance.activate(48000, 512) || instance.render(input) != expected[2]) {
+            return kBrokenAfterwards;
+        }
+        return kServed;
+    });
+    EXPECT_EQ(outcome, kServed);
 }
 
 TEST(HostedFilters, OnSeveralThreadsDoNotHearEachOther) {

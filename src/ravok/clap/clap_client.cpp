@@ -58,6 +58,21 @@ uint32_t plugin_tail_get(const clap_plugin_t* plugin) {
 constexpr clap_plugin_latency_t kLatencyExtension = {plugin_latency_get};
 constexpr clap_plugin_tail_t kTailExtension = {plugin_tail_get};
 
+/// A host block passes through the scratch buffers in pieces of at most this many frames, so that
+/// a host may announce blocks of any length (up to 2^31 - 1 frames) without the plug-in reserving
+/// memory for all of them.
+constexpr int kMaxPieceFrames = 1 << 14;
+
+/// The frames of one piece: a whole number of the client's sub-blocks, so that the pieces cut the
+/// block only where the client cuts it anyway.
+int pieceFramesFor(int maxFrames, int subBlockFrames) {
+    const int piece =
+        subBlockFrames > 0
+            ? std::max(subBlockFrames, kMaxPieceFrames / subBlockFrames * subBlockFrames)
+            : kMaxPieceFrames;
+    return std::min(maxFrames, piece);
+}
+
 /// The largest int32 stands for a tail that never ends.
 int tailInFrames(float seconds, double sampleRate) {
     constexpr double kEndless = std::numeric_limits<int32_t>::max();
@@ -106,6 +121,7 @@ bool CLAPClient::activate(double sampleRate, uint32_t maxFrames) {
     if (!fitsInt(maxFrames) || !std::isfinite(sampleRate) || sampleRate <= 0) return false;
     sampleRate_ = sampleRate;
     maxFrames_ = static_cast<int>(maxFrames);
+    pieceFrames_ = pieceFramesFor(maxFrames_, client_->maxSubBlockFrames());
     inputEvents_.setSampleRate(sampleRate);
     resizeScratchBuffers();
     clientReset();
@@ -121,8 +137,8 @@ bool CLAPClient::activate(double sampleRate, uint32_t maxFrames) {
 
 /// For the most channels, so that no later configuration makes the audio thread allocate.
 void CLAPClient::resizeScratchBuffers() {
-    inputs_.resize(client_->maxInputs(), maxFrames_);
-    outputs_.resize(client_->maxOutputs(), maxFrames_);
+    inputs_.resize(client_->maxInputs(), pieceFrames_);
+    outputs_.resize(client_->maxOutputs(), pieceFrames_);
 }
 
 const void* CLAPClient::findExtension(std::string_view id) const {
@@ -148,7 +164,7 @@ const void* CLAPClient::findExtension(std::string_view id) const {
 void CLAPClient::clientReset() {
     if (!wasActivated()) return;
     const LegalIO channels = ports_.channels();
-    client_->resetFromHost(sampleRate_, maxFrames_, channels.numInputs, channels.numOutputs);
+    client_->resetFromHost(sampleRate_, pieceFrames_, channels.numInputs, channels.numOutputs);
 }
 
 int32_t CLAPClient::process(const clap_process_t& block) {
@@ -174,15 +190,30 @@ bool CLAPClient::canProcess(const clap_process_t& block) const {
 
 void CLAPClient::processAudio(const clap_process_t& block) {
     const auto frames = static_cast<int>(block.frames_count);
-    const LegalIO channels = ports_.channels();
-
-    if (channels.numInputs > 0 && frames > 0) inputs_.copyFrom(*block.audio_inputs, frames);
     if (client_->info().sendsMIDI) client_->clearAccumulatedOutputMidiMessages();
-    client_->processAudioFromHost(inputs_.first(channels.numInputs),
-                                  outputs_.first(channels.numOutputs), frames,
-                                  inputEvents_.timeInfo());
+    // A block without frames still reaches the client once.
+    int done = 0;
+    do {
+        const int count = std::min(frames - done, pieceFrames_);
+        processPiece(block, done, count);
+        done += count;
+    } while (done < frames);
     inputEvents_.advanceTime(frames);
-    if (channels.numOutputs > 0 && frames > 0) outputs_.copyTo(*block.audio_outputs, frames);
+}
+
+void CLAPClient::processPiece(const clap_process_t& block, int firstFrame, int frames) {
+    const LegalIO channels = ports_.channels();
+    TimeInfo time = inputEvents_.timeInfo();
+    time.timeInSamples += firstFrame;
+
+    if (channels.numInputs > 0 && frames > 0) {
+        inputs_.copyFrom(*block.audio_inputs, firstFrame, frames);
+    }
+    client_->processAudioFromHost(inputs_.first(channels.numInputs),
+                                  outputs_.first(channels.numOutputs), frames, time);
+    if (channels.numOutputs > 0 && frames > 0) {
+        outputs_.copyTo(*block.audio_outputs, firstFrame, frames);
+    }
 }
 
 void CLAPClient::flush(const clap_input_events_t* in, const clap_output_events_t* out) {

@@ -59,6 +59,7 @@ private:
     void resizeScratchBuffers();
     bool canProcess(const clap_process_t& block) const;
     void processAudio(const clap_process_t& block);
+    void processPiece(const clap_process_t& block, int firstFrame, int frames);
 
     Owned<Client> client_;
     CLAPParameters parameters_;
@@ -72,6 +73,8 @@ private:
 
     double sampleRate_ = 0;
     int maxFrames_ = 0;
+    /// What the scratch buffers hold and the client is reset for; at most `maxFrames_`.
+    int pieceFrames_ = 0;
     std::atomic<int> latency_ = 0;
     std::atomic<int> tail_ = 0;
     bool tailChanged_ = false;

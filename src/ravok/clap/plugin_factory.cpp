@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "ravok/clap/boundary.h"
 #include "ravok/clap/clap_client.h"
 #include "ravok/client/text.h"
 #include "ravok/cpu/fp_control.h"
@@ -80,20 +79,20 @@ uint32_t PluginFactory::factory_get_plugin_count(const clap_plugin_factory_t* /*
 const clap_plugin_descriptor_t* PluginFactory::factory_get_plugin_descriptor(
     const clap_plugin_factory_t* factory, uint32_t index) {
     const FloatingPointGuard guard;
-    const auto& self = *static_cast<const PluginFactory*>(factory);
-    return index == 0 ? &self.descriptor_.from(*self.createClient_()) : nullptr;
+    return static_cast<const PluginFactory*>(factory)->descriptor_.describe(index);
 }
 
 const clap_plugin_t* PluginFactory::factory_create_plugin(const clap_plugin_factory_t* factory,
                                                           const clap_host_t* host,
                                                           const char* pluginId) {
     const FloatingPointGuard guard;
-    const auto& self = *static_cast<const PluginFactory*>(factory);
-    Owned<Client> client = self.createClient_();
-    const clap_plugin_descriptor_t& descriptor = self.descriptor_.from(*client);
-    if (hostText(pluginId) != descriptor.id) return nullptr;
+    const auto& descriptor = static_cast<const PluginFactory*>(factory)->descriptor_;
+    Owned<Client> client = descriptor.createClient(pluginId);
+    if (!client) return nullptr;
     // The host owns the instance from here until it calls `destroy`.
-    return mallocNew<CLAPClient>(std::move(client), descriptor, *host).release()->get_clap_plugin();
+    return mallocNew<CLAPClient>(std::move(client), descriptor.record(), *host)
+        .release()
+        ->get_clap_plugin();
 }
 
 }  // namespace ravok

@@ -13,7 +13,7 @@ public:
     constexpr explicit PluginFactory(ClientFactory createClient)
         : clap_plugin_factory_t{factory_get_plugin_count, factory_get_plugin_descriptor,
                                 factory_create_plugin},
-          createClient_(createClient) {}
+          descriptor_(createClient) {}
 
 private:
     struct Descriptor {
@@ -36,7 +36,6 @@ private:
                                                       const clap_host_t* host,
                                                       const char* pluginId);
 
-    ClientFactory createClient_;
     StaticDescriptor<Descriptor> descriptor_;
 };
 

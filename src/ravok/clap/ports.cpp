@@ -77,7 +77,12 @@ int CLAPPorts::score(LegalIO candidate, Requests requests) const {
     int points = 0;
     for (const clap_audio_port_configuration_request_t& request : requests) {
         if (request.port_index < audioPortCount(request.is_input)) {
-            if (request.channel_count == channelsOn(request.is_input, candidate)) ++points;
+            // A set of requests is taken whole or not at all: a configuration that would leave a
+            // port with other channels than asked for cannot be the answer.
+            if (request.channel_count != channelsOn(request.is_input, candidate)) {
+                return kImpossible;
+            }
+            ++points;
         } else if (request.channel_count != 0) {
             return kImpossible;
         }

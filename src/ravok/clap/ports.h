@@ -39,7 +39,7 @@ public:
     bool fit(const clap_process_t& block) const;
 
 private:
-    /// The first legal configuration that meets the most requests.
+    /// The first legal configuration that meets the most requests, among those that meet all.
     std::optional<LegalIO> bestMatch(Requests requests) const;
     int score(LegalIO candidate, Requests requests) const;
     bool sideFits(bool isInput, const clap_audio_buffer_t* buffers, uint32_t count,

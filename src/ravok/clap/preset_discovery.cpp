@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "ravok/clap/boundary.h"
 #include "ravok/client/text.h"
 #include "ravok/cpu/fp_control.h"
 
@@ -122,20 +121,18 @@ uint32_t PresetDiscoveryFactory::preset_discovery_count(Self /*factory*/) {
 const ProviderDescriptor* PresetDiscoveryFactory::preset_discovery_get_descriptor(Self factory,
                                                                                   uint32_t index) {
     const FloatingPointGuard guard;
-    const auto& self = *static_cast<const PresetDiscoveryFactory*>(factory);
-    return index == 0 ? &self.descriptor_.from(*self.createClient_()) : nullptr;
+    return static_cast<const PresetDiscoveryFactory*>(factory)->descriptor_.describe(index);
 }
 
 const Provider* PresetDiscoveryFactory::preset_discovery_create(Self factory,
                                                                 const Indexer* indexer,
                                                                 const char* providerId) {
     const FloatingPointGuard guard;
-    const auto& self = *static_cast<const PresetDiscoveryFactory*>(factory);
-    Owned<Client> client = self.createClient_();
-    const ProviderDescriptor& descriptor = self.descriptor_.from(*client);
-    if (hostText(providerId) != descriptor.id) return nullptr;
+    const auto& descriptor = static_cast<const PresetDiscoveryFactory*>(factory)->descriptor_;
+    Owned<Client> client = descriptor.createClient(providerId);
+    if (!client) return nullptr;
     // The host owns the provider from here until it calls `destroy`.
-    return mallocNew<CLAPPresetProvider>(std::move(client), descriptor, *indexer)
+    return mallocNew<CLAPPresetProvider>(std::move(client), descriptor.record(), *indexer)
         .release()
         ->table();
 }

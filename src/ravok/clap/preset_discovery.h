@@ -13,7 +13,7 @@ public:
     constexpr explicit PresetDiscoveryFactory(ClientFactory createClient)
         : clap_preset_discovery_factory_t{preset_discovery_count, preset_discovery_get_descriptor,
                                           preset_discovery_create},
-          createClient_(createClient) {}
+          descriptor_(createClient) {}
 
 private:
     struct Descriptor {
@@ -30,7 +30,6 @@ private:
     static const clap_preset_discovery_provider_t* preset_discovery_create(
         Self factory, const clap_preset_discovery_indexer_t* indexer, const char* providerId);
 
-    ClientFactory createClient_;
     StaticDescriptor<Descriptor> descriptor_;
 };
 

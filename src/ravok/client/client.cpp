@@ -124,7 +124,10 @@ void Client::processSubBlock(InputChannels inputs, OutputChannels outputs, int f
 
     processAudio({subBlockInputs_.data(), inputs.size()}, {subBlockOutputs_.data(), outputs.size()},
                  frames, time);
-    if (info_.sendsMIDI) outgoingMidi_.drain(frames, firstFrame, midiOut_);
+    if (info_.sendsMIDI) {
+        outgoingMidi_.drain(frames, hostBlockFrames_, midiOut_);
+        hostBlockFrames_ += frames;
+    }
 }
 
 void Client::enqueueMIDIFromHost(MidiMessage message) {
@@ -133,6 +136,7 @@ void Client::enqueueMIDIFromHost(MidiMessage message) {
 
 void Client::clearAccumulatedOutputMidiMessages() {
     midiOut_.clear();
+    hostBlockFrames_ = 0;
     // While the editor is adding messages, they wait for the next block.
     if (const ScopedTryLock lock{uiMidiLock_}) {
         for (const MidiMessage& message : uiMidi_) outgoingMidi_.enqueue(message);

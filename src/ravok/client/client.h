@@ -52,6 +52,8 @@ public:
     std::span<const LegalIO> legalIO() const { return legalIO_.span(); }
     int maxInputs() const { return static_cast<int>(subBlockInputs_.size()); }
     int maxOutputs() const { return static_cast<int>(subBlockOutputs_.size()); }
+    /// The longest sub-block that the plug-in processes, or 0 when it takes any length.
+    int maxSubBlockFrames() const { return maxSubBlockFrames_; }
     std::span<const Owned<Parameter>> params() const { return params_.span(); }
     /// Null for an index outside the list.
     Parameter* findParam(int64_t index) const;
@@ -95,7 +97,7 @@ public:
     virtual float tailSizeInSeconds() const = 0;
     /// Main or audio thread, but never during `processAudioFromHost`.
     void resetFromHost(double sampleRate, int maxFrames, int numInputs, int numOutputs);
-    /// Audio thread.
+    /// Audio thread. A host block may come in several calls, one after another.
     void processAudioFromHost(InputChannels inputs, OutputChannels outputs, int frames,
                               TimeInfo time, bool doNotSplit = false);
 
@@ -103,7 +105,8 @@ public:
 
     /// Messages beyond `MidiQueue::kReservedMessages` since the last reset are dropped.
     virtual void enqueueMIDIFromHost(MidiMessage message);
-    /// Starts a host block for a plug-in that sends MIDI.
+    /// Starts a host block for a plug-in that sends MIDI: the offsets of what it sends count from
+    /// here, across every call that processes that block.
     void clearAccumulatedOutputMidiMessages();
     /// What is to be sent for the block that has just been processed.
     std::span<const MidiMessage> accumulatedOutputMidiMessages() const { return midiOut_.span(); }
@@ -157,6 +160,8 @@ private:
     MidiQueue incomingMidi_;
     MidiQueue outgoingMidi_;
     Vec<MidiMessage> midiOut_;
+    /// Frames of the host block processed so far.
+    int hostBlockFrames_ = 0;
     UncheckedMutex uiMidiLock_;
     Vec<MidiMessage> uiMidi_;
 

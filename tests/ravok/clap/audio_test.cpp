@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "hosted_client.h"
 #include "ravok/cpu/fp_control.h"
@@ -23,6 +25,55 @@ TEST_F(Processing, RunsInSubBlocksOnCopiesOfTheHostsBuffers) {
     const host::Audio input = host::noise(1001, 1);
     EXPECT_EQ(instance.render(input), (host::Audio{input[1], input[0]}));
     EXPECT_EQ(client.subBlocks, (SubBlocks{{512, 0}, {488, 512}, {1, 1000}}));
+}
+
+// A host may announce blocks of up to 2^31 - 1 frames; the adapter holds and hands on only a piece
+// of such a block at a time. The pieces must join up: in the audio, in the transport's time and in
+// the offsets of the MIDI that the client sends.
+TEST(LongBlocks, ReachAClientInPiecesThatKeepTheirPlaceInTheBlock) {
+    constexpr int kFrames = 40000;
+    constexpr int kOffset = 3;
+    Script script = midiScript();
+    script.maxFrames = 0;  // takes any length
+    HostedClient hosted(script);
+    hosted.client.onProcess = [&] { hosted.client.sendMIDIMessage({kOffset, {0x90, 60, 1}}); };
+    ASSERT_TRUE(hosted.instance.activate(48000, 1U << 20));
+    ASSERT_EQ(hosted.client.resets.size(), 1U);
+    const int piece = hosted.client.resets.back().maxFrames;
+    EXPECT_GT(piece, 0);
+    EXPECT_LT(piece, kFrames);
+
+    const host::Audio input = host::noise(kFrames, 1);
+    EXPECT_EQ(hosted.instance.render(input), (host::Audio{input[1], input[0]}));
+
+    std::vector<uint32_t> expectedTimes;
+    int64_t start = 0;
+    for (const ScriptedClient::SubBlock& block : hosted.client.subBlocks) {
+        EXPECT_EQ(block.timeInSamples, start);
+        EXPECT_LE(block.frames, piece);
+        expectedTimes.push_back(static_cast<uint32_t>(start + kOffset));
+        start += block.frames;
+    }
+    EXPECT_EQ(start, kFrames);
+    EXPECT_GT(hosted.client.subBlocks.size(), 1U);
+
+    std::vector<uint32_t> times;
+    for (const host::Event& event : hosted.instance.takeEvents()) {
+        if (event.header.type == CLAP_EVENT_MIDI) times.push_back(event.header.time);
+    }
+    EXPECT_EQ(times, expectedTimes);
+}
+
+TEST(LongBlocks, AreCutWhereTheClientCutsThemAnyway) {
+    HostedClient hosted;  // sub-blocks of up to 512 frames
+    ASSERT_TRUE(hosted.instance.activate(48000, 1U << 20));
+    hosted.instance.render(host::silence(40000));
+    SubBlocks expected;
+    for (int first = 0; first < 40000; first += 512) {
+        expected.push_back({std::min(512, 40000 - first), first});
+    }
+    EXPECT_EQ(hosted.client.subBlocks, expected);
+    EXPECT_EQ(hosted.client.resets, Resets(1, {48000, 512, {2, 2}}));
 }
 
 TEST_F(Processing, ResetRepeatsTheLastGoodActivation) {
@@ -172,7 +223,8 @@ TEST(Ports, TakeTheFirstConfigurationThatMeetsMostRequests) {
         {{output(2)}, LegalIO{1, 2}},
         {{}, LegalIO{1, 1}},
         {{input(2), output(2)}, LegalIO{2, 2}},
-        {{input(5)}, LegalIO{1, 1}},
+        {{input(5)}, std::nullopt},
+        {{input(2), output(1)}, std::nullopt},
         {{input(0, 1), input(2)}, LegalIO{2, 2}},
         {{input(2), input(2, 1)}, std::nullopt},
     };
@@ -180,6 +232,63 @@ TEST(Ports, TakeTheFirstConfigurationThatMeetsMostRequests) {
         EXPECT_EQ(configure(hosted.instance, requests), expected);
     }
     EXPECT_EQ(configure(HostedClient({.legalIO = {}}).instance, {}), std::nullopt);
+}
+
+std::string describe(const Requests& requests) {
+    std::string text;
+    for (const clap_audio_port_configuration_request_t& request : requests) {
+        text += std::string(request.is_input ? " in" : " out") +
+                std::to_string(request.port_index) + ":" + std::to_string(request.channel_count);
+    }
+    return text;
+}
+
+// A host believes the channel counts that it asked for once they are accepted, so a set of requests
+// is taken whole or refused without a change. Every set of up to two requests from a small
+// vocabulary is held against that rule, written out apart from the matching itself.
+TEST(Ports, TakeASetOfRequestsWholeOrNotAtAll) {
+    const std::vector<LegalIO> legal = {{1, 1}, {1, 2}, {2, 2}};
+    const auto honours = [](LegalIO io, const Requests& requests) {
+        return std::ranges::all_of(requests, [&](const clap_audio_port_configuration_request_t& r) {
+            if (r.port_index != 0) return r.channel_count == 0;
+            return static_cast<int>(r.channel_count) == (r.is_input ? io.numInputs : io.numOutputs);
+        });
+    };
+    std::vector<clap_audio_port_configuration_request_t> words;
+    for (const bool isInput : {true, false}) {
+        for (const uint32_t port : {0U, 1U}) {
+            for (const uint32_t channels : {0U, 1U, 2U, 6U}) {
+                words.push_back({isInput, port, channels, nullptr, nullptr});
+            }
+        }
+    }
+    std::vector<Requests> sets = {{}};
+    for (const auto& first : words) {
+        sets.push_back({first});
+        for (const auto& second : words) sets.push_back({first, second});
+    }
+
+    const HostedClient hosted({.legalIO = legal});
+    const auto inForce = [&] {
+        return LegalIO{static_cast<int>(hosted.instance.audioPort(true)->channel_count),
+                       static_cast<int>(hosted.instance.audioPort(false)->channel_count)};
+    };
+    int accepted = 0;
+    for (const Requests& requests : sets) {
+        const LegalIO before = inForce();
+        const bool possible =
+            std::ranges::any_of(legal, [&](LegalIO io) { return honours(io, requests); });
+        const std::optional<LegalIO> after = configure(hosted.instance, requests);
+        ASSERT_EQ(after.has_value(), possible) << describe(requests);
+        if (after) {
+            ++accepted;
+            EXPECT_TRUE(honours(*after, requests)) << describe(requests);
+        } else {
+            EXPECT_EQ(inForce(), before) << describe(requests);
+        }
+    }
+    EXPECT_GT(accepted, 0);
+    EXPECT_LT(accepted, static_cast<int>(sets.size()));
 }
 
 TEST(Ports, HoldBlocksToTheirConfiguration) {

@@ -68,6 +68,41 @@ TEST(PluginFactory, LeavesOutFeaturesThatDoNotApply) {
     EXPECT_EQ(featuresOf(*factory.get_plugin_descriptor(&factory, 0)), Texts{"audio-effect"});
 }
 
+// Each category by its number, with the feature that it adds after the kind and the channels.
+TEST(PluginFactory, NamesEachCategoryByItsFeature) {
+    const std::pair<int32_t, const char*> table[] = {
+        {0, "analyzer"},     {1, "delay"},   {2, "distortion"},    {3, "compressor"},
+        {4, "equalizer"},    {5, "utility"}, {6, "chorus"},        {7, "pitch-correction"},
+        {8, "reverb"},       {9, nullptr},   {10, "drum-machine"}, {11, "sampler"},
+        {12, "synthesizer"}, {13, nullptr},
+    };
+    static PluginCategory category;
+    for (const auto& [number, feature] : table) {
+        category = static_cast<PluginCategory>(number);
+        const PluginFactory factory([]() -> Owned<Client> {
+            Script script = {.legalIO = {{1, 2}}};
+            script.info.category = category;
+            return Client::create<ScriptedClient>(script);
+        });
+        const Texts features = featuresOf(*factory.get_plugin_descriptor(&factory, 0));
+        Texts expected = {"audio-effect"};
+        if (feature) expected.push_back(feature);
+        EXPECT_EQ(features, expected) << number;
+    }
+}
+
+TEST(Factories, AndTheEntryAreOfInterfaceVersion122) {
+    const HostedClient hosted;
+    const host::PresetBrowser browser(hosted.module);
+    const clap_version_t versions[] = {hosted.module.entry().clap_version,
+                                       hosted.module.descriptor().clap_version,
+                                       browser.provider().desc->clap_version};
+    for (const clap_version_t& version : versions) {
+        EXPECT_EQ(std::tuple(version.major, version.minor, version.revision),
+                  std::tuple(1U, 2U, 2U));
+    }
+}
+
 TEST(Instance, AsksForTheHostsExtensionsAndFallsBackOnTheDraft) {
     HostedClient hosted({}, {.extensions = {"clap.preset-load.draft/2"}});
     hosted.instance.loadPreset("0");

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/allocation_counter.h"
@@ -138,6 +141,30 @@ TEST_F(ClientMidi, ThatNobodyReadsNeverAllocates) {
     const support::AllocationCounter allocations;
     for (int i = 0; i < 5000; ++i) client->Client::enqueueMIDIFromHost({i, {0x90}});
     EXPECT_EQ(allocations.onThisThread(), 0U);
+}
+
+// The known words in the order in which they are tried, with the numbers that the values stand for.
+TEST(IdentifyDAW, KnowsEachWordOfItsTableAndPrefersTheEarlierOne) {
+    const std::pair<std::string_view, int32_t> table[] = {
+        {"reaper", 1},      {"cubase", 3},          {"nuendo", 4},
+        {"cakewalk", 5},    {"samplitude", 8},      {"fruity", 7},
+        {"live", 9},        {"melodyne", 12},       {"vstmanlib", 13},
+        {"aulab", 14},      {"garageband", 22},     {"forte", 15},
+        {"chainer", 16},    {"audition", 17},       {"orion", 18},
+        {"sawstudio", 20},  {"logic", 21},          {"digital", 23},
+        {"audiomulch", 25}, {"presonus", 26},       {"vst3plugintesthost", 28},
+        {"vsthost", 27},    {"protools", 2},        {"ardour", 29},
+        {"standalone", 24}, {"clap-validator", 30}, {"clap-info", 31},
+        {"bitwig", 33},
+    };
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const auto [word, value] = table[i];
+        EXPECT_EQ(static_cast<int32_t>(identifyDAW(word)), value) << word;
+        for (size_t later = i + 1; later < std::size(table); ++later) {
+            const std::string name = std::string(table[later].first) + " & " + std::string(word);
+            EXPECT_EQ(static_cast<int32_t>(identifyDAW(name)), value) << name;
+        }
+    }
 }
 
 TEST(IdentifyDAW, TakesTheFirstKnownWordAnywhereInTheName) {

@@ -60,6 +60,44 @@ TEST_F(Listeners, AndTheHostHearAnEditButOnlyListenersHearAHover) {
     EXPECT_EQ(client->host.takeEdits(), expected);
 }
 
+/// Whether the parameter ignores a value from the host now, as it does while it is edited. It keeps
+/// its value either way.
+bool ignoresTheHost(Parameter& parameter) {
+    const double before = parameter.getNormalized();
+    parameter.setFromHost(before < 0.5 ? 1 : 0);
+    const bool ignored = parameter.getNormalized() == before;
+    parameter.setNormalized(before);
+    return ignored;
+}
+
+// A host value that arrives while the host or a listener hears of an edit's begin or end must not
+// undo what the user does: the edit counts from before the first is told until after the last.
+TEST_F(Listeners, AndTheHostHearAnEditThatCountsFromBeforeItsBeginUntilAfterItsEnd) {
+    struct ProbingHost : support::RecordingHost {
+        void beginParamEdit(int) override { note("host begin"); }
+        void endParamEdit(int) override { note("host end"); }
+        void note(const std::string& step) {
+            states.push_back(step + (ignoresTheHost(*probed) ? ": edited" : ": free"));
+        }
+
+        Parameter* probed = nullptr;
+        Log states;
+    } host;
+    host.probed = &level;
+    client->setHostCommand(host);
+    listener.then = [&] {
+        if (log.back() == "begin" || log.back() == "end") host.note("listeners " + log.back());
+    };
+
+    host.note("before");
+    level.beginParamEdit();
+    level.endParamEdit();
+    host.note("after");
+    EXPECT_EQ(host.states, (Log{"before: free", "host begin: edited", "listeners begin: edited",
+                                "host end: edited", "listeners end: edited", "after: free"}));
+    client->setHostCommand(client->host);
+}
+
 TEST_F(Listeners, HearTheHostWhichIsNotToldBack) {
     client->setParameterFromHost(1, 0.5F);
     client->setParameterFromHost(2, 1.0F);
@@ -112,6 +150,9 @@ TEST_F(Listeners, MayComeAndGoDuringAutomation) {
         level.addListener(passing);
         level.setFromGUI(i % 5);
         level.removeListener(passing);
+        const size_t heard = ownLog.size();
+        std::this_thread::yield();
+        ASSERT_EQ(ownLog.size(), heard) << "heard after its removal";
     }
     done = true;
     audio.join();

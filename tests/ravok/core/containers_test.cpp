@@ -35,6 +35,41 @@ TEST(Vec, TriplesWhileSmallThenGrowsSlowerAndNeverShrinks) {
     EXPECT_EQ(allocations.onThisThread(), 1U);
 }
 
+/// The capacity after one append to a full array of `length` elements.
+template <class T>
+size_t capacityAfterAppendingTo(size_t length) {
+    Vec<T> vec;
+    vec.reserve(length);
+    vec.resize(length);
+    vec.pushBack(T{});
+    return vec.capacity();
+}
+
+struct TwelveBytes {
+    uint32_t words[3];
+};
+
+// The new length's size in bytes decides: below 4097 the capacity becomes three times the new
+// length, from there on length + length / 2 + length / 8.
+TEST(Vec, StopsTriplingOnceTheNewLengthTakesMoreThan4096Bytes) {
+    const struct {
+        size_t elementSize;
+        size_t length;  // before the append
+        size_t capacity;
+    } cases[] = {
+        {1, 4095, 12288}, {1, 4096, 4097 + 2048 + 512},  //
+        {8, 511, 1536},   {8, 512, 513 + 256 + 64},      //
+        {12, 340, 1023},  {12, 341, 342 + 171 + 42},
+    };
+    for (const auto& c : cases) {
+        const size_t capacity = c.elementSize == 1 ? capacityAfterAppendingTo<uint8_t>(c.length)
+                                : c.elementSize == 8
+                                    ? capacityAfterAppendingTo<uint64_t>(c.length)
+                                    : capacityAfterAppendingTo<TwelveBytes>(c.length);
+        EXPECT_EQ(capacity, c.capacity) << c.elementSize << " x " << c.length;
+    }
+}
+
 TEST(Vec, MovesAndRemovesOwningElements) {
     Vec<Owned<int>> vec;
     for (int i = 0; i < 6; ++i) vec.pushBack(mallocNew<int>(i));
