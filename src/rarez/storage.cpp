@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "rarez/arithmetic.h"
+
 namespace rarez {
 namespace {
 
 constexpr uint64_t roundUp(uint64_t value, uint64_t multiple) {
-    return (value + multiple - 1) / multiple * multiple;
+    return ceilDiv(value, multiple) * multiple;
 }
 
 constexpr bool isWithin(int value, int limit) {

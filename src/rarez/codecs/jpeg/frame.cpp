@@ -1,13 +1,10 @@
 #include "rarez/codecs/jpeg/frame.h"
 
+#include "rarez/arithmetic.h"
 #include "rarez/codecs/jpeg/blocks.h"
 
 namespace rarez::jpeg {
 namespace {
-
-constexpr int ceilDiv(int a, int b) {
-    return (a + b - 1) / b;
-}
 
 struct LayoutRow {
     Layout layout;

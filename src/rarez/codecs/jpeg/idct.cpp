@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "rarez/arithmetic.h"
 #include "rarez/codecs/jpeg/blocks.h"
 #include "ravok/cpu/simd.h"
 
@@ -175,10 +176,6 @@ void idct_4x4(const int16_t* coefficients, uint8_t* samples) {
     Col<true>(columns, samples);
 }
 
-uint8_t clampSample(int value) {
-    return uint8_t(std::clamp(value, 0, int{UINT8_MAX}));
-}
-
 // DCT-domain upsampling. A 16-point inverse transform of a spectrum that holds only the lowest 8
 // frequencies splits into two 8-point halves, left = even + odd and right = even - odd, whose
 // spectra (4 frequencies each suffice) are fixed combinations of the 8 coefficients. The weights
@@ -247,7 +244,7 @@ struct R_S {
 void idct(const int16_t* coefficients, int zigzagCount, uint8_t* samples) {
     if (zigzagCount <= 1) {
         // (x0 / 8 rounded) + 128, which is what both passes give for a lone DC coefficient.
-        std::fill_n(samples, kBlockSize, clampSample(((coefficients[0] + 4) >> 3) + 128));
+        std::fill_n(samples, kBlockSize, clampByte(((coefficients[0] + 4) >> 3) + 128));
         return;
     }
     const BlockExtent& extent = kBlockExtents[zigzagCount - 1];
@@ -268,7 +265,7 @@ void upsampleTransform(const int16_t* coefficients, int zigzagCount, uint8_t* sa
     using namespace DCT_Upsample;
     if (zigzagCount <= 1) {
         // Each quarter gets the DC term alone, which fills it.
-        std::fill_n(samples, 4 * kBlockSize, clampSample(((coefficients[0] + 4) >> 3) + 128));
+        std::fill_n(samples, 4 * kBlockSize, clampByte(((coefficients[0] + 4) >> 3) + 128));
         return;
     }
     const int rows = kBlockExtents[zigzagCount - 1].rows;
