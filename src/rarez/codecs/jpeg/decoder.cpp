@@ -22,6 +22,8 @@ constexpr int kUpsampledMcuBlocks = 12;
 /// last scan has been read.
 class jpeg_decoder {
 public:
+    /// Also `initit`: every field starts at its start value here, and the input buffer fills on
+    /// the first read rather than at once, so that starting cannot fail.
     explicit jpeg_decoder(IOStream& stream)
         : input_(stream),
           markers_(input_, tables_, status_),
