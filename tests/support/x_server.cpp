@@ -17,6 +17,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace support {
 namespace {
@@ -69,6 +70,11 @@ XServer::XServer() {
 
 XServer::~XServer() {
     unsetenv("DISPLAY");
+    stop();
+}
+
+void XServer::stop() {
+    if (std::exchange(stopped_, true)) return;
     kill(process_, SIGTERM);
     waitpid(process_, nullptr, 0);
 }

@@ -29,8 +29,13 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
+    /// Shuts the server down as a system does, and waits until it has gone. Every connection to it
+    /// is lost then; DISPLAY still names it.
+    void stop();
+
 private:
     pid_t process_;
+    bool stopped_ = false;
 };
 
 /// The host's side of the X server: its windows, and the user's hands and eyes. For one thread.

@@ -210,15 +210,22 @@ TEST_F(X11WindowTest, OutlivesItsConnection) {
     ASSERT_TRUE(waitUntil([&] { return window->terminated(); }));
 
     listener.cursor = MouseCursor::crosshair;
-    for (int i = 0; i < 5000; ++i) window->requestResize(50, 50, false);  // Fills Xlib's buffer.
+    listener.paint({0, 0, 10, 10}, 3);
+    bool resized = false;
+    for (int i = 0; i < 5000; ++i) resized |= window->requestResize(50, 50, false);
+    EXPECT_FALSE(resized);
     EXPECT_TRUE(letTicksPass(listener, 2));
-    RecordingListener second;
-    EXPECT_FALSE(openIn(parent, second));
 
+    // A window opened meanwhile gets a connection of its own, which the old one does not touch.
+    RecordingListener second;
+    const Owned<IWindow> secondWindow = openIn(parent, second);
+    ASSERT_TRUE(secondWindow);
+    EXPECT_TRUE(shows(secondWindow->systemHandle()));
+    EXPECT_TRUE(window->terminated());
     window.reset();
-    window = openIn(parent, listener);
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(shows(window->systemHandle()));
+    EXPECT_FALSE(secondWindow->terminated());
+    EXPECT_EQ(host.otherConnectionCount(), 1U);
+    EXPECT_EQ(second.takeLines(), Lines{"resized 120,80"});
 }
 
 TEST_F(X11WindowTest, AStaleParentIsAFailedOpenThatDisturbsNoOtherWindow) {

@@ -14,6 +14,17 @@
 
 namespace ravok {
 
+/// Hears of each pause that a window's threads are about to take, on those threads. The pauses
+/// pace the editor, so they are part of its contract.
+class X11PauseProbe {
+public:
+    virtual ~X11PauseProbe() = default;
+    /// Between two ticks of the timer thread.
+    virtual void timerPause(std::chrono::nanoseconds length) = 0;
+    /// After an empty poll of the event thread; an event may end it sooner.
+    virtual void pollPause(std::chrono::microseconds length) = 0;
+};
+
 /// An X11 child window with two threads of its own. The timer thread animates, and sends the
 /// window an expose event when something is dirty; the event thread handles input, resizes and
 /// draws. The host's main thread creates and destroys it.
@@ -21,7 +32,8 @@ namespace ravok {
 /// Locks are taken in this order: `drawMutex_`, `dirtyAreasMutex_`, the X lock.
 class X11Window final : public IWindow {
 public:
-    explicit X11Window(IWindowListener& listener) : listener_(listener) {}
+    explicit X11Window(IWindowListener& listener, X11PauseProbe* probe = nullptr)
+        : listener_(listener), probe_(probe) {}
     ~X11Window() override;
 
     /// Creates and maps the window and starts its threads. After a failure, only destroy it.
@@ -49,6 +61,7 @@ private:
     void notifySize(int width, int height);
 
     IWindowListener& listener_;
+    X11PauseProbe* const probe_;
     X11Connection connection_;
     std::optional<X11Surface> surface_;
     std::atomic<bool> stopThreads_ = false;
