@@ -50,7 +50,7 @@ bool openDisplay() {
 void forgetDisplay() {
     endServerLossSurvival();
     if (_display != _liveDisplay) {
-        _lostDisplays = mallocNew<LostDisplay>(_display, _lostDisplays).release();
+        _lostDisplays = mallocNew<LostDisplay>(LostDisplay{_display, _lostDisplays}).release();
         _firstShare = nullptr;
     } else {
         _liveDisplay = nullptr;

@@ -50,9 +50,9 @@ Key keyOf(XKeyEvent& event, const X11Connection& connection) {
 
 }  // namespace
 
-Owned<IWindow> createX11Window(void* parentWindow, IWindowListener& listener, int width,
-                               int height) {
-    Owned<X11Window> window = mallocNew<X11Window>(listener);
+Owned<IWindow> createX11Window(void* parentWindow, IWindowListener& listener, int width, int height,
+                               X11PauseProbe* probe) {
+    Owned<X11Window> window = mallocNew<X11Window>(listener, probe);
     if (!window->open(reinterpret_cast<Window>(parentWindow), width, height)) return nullptr;
     return window;
 }

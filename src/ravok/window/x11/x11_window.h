@@ -7,23 +7,13 @@
 #include "ravok/core/mutex.h"
 #include "ravok/core/thread.h"
 #include "ravok/window/window.h"
+#include "ravok/window/x11/pause_probe.h"
 #include "ravok/window/x11/wakeup.h"
 #include "ravok/window/x11/x11_connection.h"
 #include "ravok/window/x11/x11_input.h"
 #include "ravok/window/x11/x11_surface.h"
 
 namespace ravok {
-
-/// Hears of each pause that a window's threads are about to take, on those threads. The pauses
-/// pace the editor, so they are part of its contract.
-class X11PauseProbe {
-public:
-    virtual ~X11PauseProbe() = default;
-    /// Between two ticks of the timer thread.
-    virtual void timerPause(std::chrono::nanoseconds length) = 0;
-    /// After an empty poll of the event thread; an event may end it sooner.
-    virtual void pollPause(std::chrono::microseconds length) = 0;
-};
 
 /// An X11 child window with two threads of its own. The timer thread animates, and sends the
 /// window an expose event when something is dirty; the event thread handles input, resizes and
