@@ -49,7 +49,9 @@ void X11Surface::create(Display* display, Window parent, int width, int height) 
 
     Atom wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window_, &wmDeleteWindow, 1);
-    gc_ = XCreateGC(display, window_, 0, nullptr);
+    // The screen's default context belongs to the display: unlike one of the window's own, it
+    // leaves nothing behind when the server is lost and the display can no longer free it.
+    gc_ = XDefaultGC(display, XDefaultScreen(display));
     createBlankCursor(display);
 }
 
@@ -62,7 +64,6 @@ X11Surface::~X11Surface() {
     XFreePixmap(display, blankPixmap_);
     if (fontCursor_ != None) XFreeCursor(display, fontCursor_);
     XFreeColormap(display, colormap_);
-    if (gc_) XFreeGC(display, gc_);
     XDestroyWindow(display, window_);
     XSync(display, False);
 }
