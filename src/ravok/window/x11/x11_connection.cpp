@@ -21,11 +21,10 @@ constinit X11Connection* _firstShare = nullptr;
 /// `_display` while its server is there. Also read without the lock.
 constinit std::atomic<Display*> _liveDisplay = nullptr;
 
-/// A lost display is never closed: closing would send requests and wait for replies on a
-/// connection that is gone, and so call the host's process-wide error handler once more. Nor
-/// could it be closed safely from another thread while the thread that met the loss might still
-/// hold Xlib's own lock, as it does when the host has turned on Xlib's thread support. So each
-/// stays here, one block and one descriptor for each time the server was lost.
+/// A lost display is never closed. Once Xlib has returned from the loss, nothing may use the
+/// display again, and closing it would: Xlib's teardown would run over a connection that the
+/// failed call left halfway, perhaps with Xlib's own lock still held by the thread that met the
+/// loss. So each stays here, one block and one descriptor for each time the server was lost.
 struct LostDisplay {
     Display* display;
     LostDisplay* next;
@@ -48,14 +47,15 @@ bool openDisplay() {
 
 /// Its remaining shares keep it, but make no call on it again.
 void forgetDisplay() {
-    endServerLossSurvival();
     if (_display != _liveDisplay) {
         _lostDisplays = mallocNew<LostDisplay>(LostDisplay{_display, _lostDisplays}).release();
         _firstShare = nullptr;
     } else {
-        _liveDisplay = nullptr;
+        // The server may go just now, and the close meet its loss.
         XCloseDisplay(_display);
+        _liveDisplay = nullptr;
     }
+    endServerLossSurvival();
     _display = nullptr;
     _x11Counter = 0;
 }
