@@ -1,10 +1,12 @@
 #include "support/x_server.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/record.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -13,10 +15,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace support {
 namespace {
@@ -69,6 +73,11 @@ XServer::XServer() {
 
 XServer::~XServer() {
     unsetenv("DISPLAY");
+    stop();
+}
+
+void XServer::stop() {
+    if (std::exchange(stopped_, true)) return;
     kill(process_, SIGTERM);
     waitpid(process_, nullptr, 0);
 }
@@ -250,6 +259,52 @@ size_t XHost::otherResourceCount() {
     XUngrabServer(display_);
     sync();
     return total;
+}
+
+XImageTransfers::XImageTransfers() : control_(XOpenDisplay(nullptr)), data_(XOpenDisplay(nullptr)) {
+    if (!control_ || !data_) throw std::runtime_error("cannot open the display");
+    const XOwned<XRecordRange> range(XRecordAllocRange());
+    range->core_requests.first = X_PutImage;
+    range->core_requests.last = X_PutImage;
+    XRecordClientSpec clients = XRecordAllClients;
+    XRecordRange* ranges = range.get();
+    context_ = XRecordCreateContext(control_, 0, &clients, 1, &ranges, 1);
+    XSync(control_, False);
+    if (!XRecordEnableContextAsync(data_, context_, reinterpret_cast<XRecordInterceptProc>(record),
+                                   reinterpret_cast<XPointer>(this))) {
+        throw std::runtime_error("cannot record requests");
+    }
+}
+
+XImageTransfers::~XImageTransfers() {
+    XRecordDisableContext(control_, context_);
+    XRecordFreeContext(control_, context_);
+    XSync(control_, False);
+    XCloseDisplay(data_);
+    XCloseDisplay(control_);
+}
+
+void XImageTransfers::record(char* self, void* data) {
+    auto* intercepted = static_cast<XRecordInterceptData*>(data);
+    if (intercepted->category == XRecordFromClient) {
+        // A request too long for its 16-bit length has a 32-bit one after it.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(intercepted->data);
+        xPutImageReq request;
+        std::memcpy(&request, bytes, 4);
+        const size_t rest = request.length == 0 ? 8 : 4;
+        std::memcpy(reinterpret_cast<unsigned char*>(&request) + 4, bytes + rest,
+                    sizeof(request) - 4);
+        reinterpret_cast<XImageTransfers*>(self)->transfers_.push_back(
+            {reinterpret_cast<XWindow>(static_cast<Window>(request.drawable)),
+             Box::rectangle(request.dstX, request.dstY, request.width, request.height)});
+    }
+    XRecordFreeData(intercepted);
+}
+
+std::vector<XImageTransfers::Transfer> XImageTransfers::take() {
+    XPending(data_);
+    XRecordProcessReplies(data_);
+    return std::exchange(transfers_, {});
 }
 
 }  // namespace support

@@ -29,8 +29,13 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
+    /// Shuts the server down as a system does, and waits until it has gone. Every connection to it
+    /// is lost then; DISPLAY still names it.
+    void stop();
+
 private:
     pid_t process_;
+    bool stopped_ = false;
 };
 
 /// The host's side of the X server: its windows, and the user's hands and eyes. For one thread.
@@ -86,6 +91,34 @@ private:
     void sync();
 
     _XDisplay* display_;
+};
+
+/// The images that the server's other programs put on windows from construction on, as each
+/// window and the rectangle of it that one transfer covered. For one thread.
+class XImageTransfers {
+public:
+    struct Transfer {
+        XWindow window;
+        ravok::Box area;
+        bool operator==(const Transfer&) const = default;
+    };
+
+    XImageTransfers();
+    ~XImageTransfers();
+    XImageTransfers(const XImageTransfers&) = delete;
+    XImageTransfers& operator=(const XImageTransfers&) = delete;
+
+    /// Those that have come since the last call. The server reports each a little after it was
+    /// carried out, so wait for the expected number.
+    std::vector<Transfer> take();
+
+private:
+    static void record(char* self, void* data);
+
+    _XDisplay* control_;
+    _XDisplay* data_;
+    unsigned long context_;
+    std::vector<Transfer> transfers_;
 };
 
 }  // namespace support

@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ravok/window/window.h"
+#include "ravok/window/window_systems.h"
 #include "support/process.h"
 #include "support/recording_listener.h"
 #include "support/wait.h"
@@ -13,6 +19,7 @@
 namespace ravok {
 namespace {
 
+using namespace std::chrono_literals;
 using support::RecordingListener;
 using support::waitUntil;
 using support::XButton;
@@ -71,6 +78,30 @@ TEST_F(X11WindowTest, ShowsTheBufferAndFollowsDirtyAreas) {
 
     host.coverAndUncover(parent);
     EXPECT_TRUE(shows(child, area, 200));
+}
+
+TEST_F(X11WindowTest, PutsEachExposedRectangleOnScreenInOneTransfer) {
+    ASSERT_TRUE(shows(child));
+    ASSERT_TRUE(letTicksPass(listener, 2));
+    support::XImageTransfers transfers;
+    const int draws = listener.draws;
+
+    // One expose from the timer for what is dirty, and one from the server for the whole window.
+    const Box area{10, 20, 50, 70};
+    listener.paint(area, 200);
+    ASSERT_TRUE(shows(child, area, 200));
+    host.coverAndUncover(parent);
+    std::vector<support::XImageTransfers::Transfer> seen;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& transfer : transfers.take()) seen.push_back(transfer);
+        return seen.size() >= 2;
+    }));
+    ASSERT_TRUE(letTicksPass(listener, 2));
+    for (const auto& transfer : transfers.take()) seen.push_back(transfer);
+
+    EXPECT_EQ(seen, (std::vector<support::XImageTransfers::Transfer>{
+                        {child, area}, {child, {0, 0, kWidth, kHeight}}}));
+    EXPECT_EQ(listener.draws, draws + 2);
 }
 
 TEST_F(X11WindowTest, TicksButDrawsNothingWhileIdle) {
@@ -210,15 +241,22 @@ TEST_F(X11WindowTest, OutlivesItsConnection) {
     ASSERT_TRUE(waitUntil([&] { return window->terminated(); }));
 
     listener.cursor = MouseCursor::crosshair;
-    for (int i = 0; i < 5000; ++i) window->requestResize(50, 50, false);  // Fills Xlib's buffer.
+    listener.paint({0, 0, 10, 10}, 3);
+    bool resized = false;
+    for (int i = 0; i < 5000; ++i) resized |= window->requestResize(50, 50, false);
+    EXPECT_FALSE(resized);
     EXPECT_TRUE(letTicksPass(listener, 2));
-    RecordingListener second;
-    EXPECT_FALSE(openIn(parent, second));
 
+    // A window opened meanwhile gets a connection of its own, which the old one does not touch.
+    RecordingListener second;
+    const Owned<IWindow> secondWindow = openIn(parent, second);
+    ASSERT_TRUE(secondWindow);
+    EXPECT_TRUE(shows(secondWindow->systemHandle()));
+    EXPECT_TRUE(window->terminated());
     window.reset();
-    window = openIn(parent, listener);
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(shows(window->systemHandle()));
+    EXPECT_FALSE(secondWindow->terminated());
+    EXPECT_EQ(host.otherConnectionCount(), 1U);
+    EXPECT_EQ(second.takeLines(), Lines{"resized 120,80"});
 }
 
 TEST_F(X11WindowTest, AStaleParentIsAFailedOpenThatDisturbsNoOtherWindow) {
@@ -263,6 +301,116 @@ TEST_F(X11WindowTest, ASecondWindowComesAndGoesAndLeavesNothingBehind) {
     EXPECT_EQ(host.otherResourceCount(), resources);
     EXPECT_EQ(support::descriptorCount(), descriptors);
     EXPECT_TRUE(waitUntil([&] { return support::threadCount() == threads; }));
+}
+
+/// What a window's threads tell of their pauses, and, in the event thread's own order, the presses
+/// and releases that reach it. A press is held until `releaseSent`, so that the release waits
+/// behind it.
+class PausesAndPresses : public RecordingListener, public X11PauseProbe {
+public:
+    void timerPause(std::chrono::nanoseconds length) override {
+        const std::scoped_lock lock(mutex_);
+        timerPauses_.push_back(length);
+    }
+    void pollPause(std::chrono::microseconds length) override {
+        add("pause " + std::to_string(length.count()) + " us");
+    }
+    bool onMouseClick(int x, int y, MouseButton button, bool isDoubleClick,
+                      MouseState state) override {
+        add("press");
+        while (!releaseSent) std::this_thread::sleep_for(1ms);
+        return RecordingListener::onMouseClick(x, y, button, isDoubleClick, state);
+    }
+    bool onMouseRelease(int x, int y, MouseButton button, MouseState state) override {
+        add("release");
+        return RecordingListener::onMouseRelease(x, y, button, state);
+    }
+
+    std::vector<std::chrono::nanoseconds> timerPauses() {
+        const std::scoped_lock lock(mutex_);
+        return timerPauses_;
+    }
+    Lines eventThread() {
+        const std::scoped_lock lock(mutex_);
+        return eventThread_;
+    }
+    /// Once the event thread's pauses have stopped growing.
+    bool isIdle() {
+        const Lines told = eventThread();
+        return told.size() >= 2 && told.back().starts_with("pause") &&
+               told.back() == told[told.size() - 2];
+    }
+
+    std::atomic<bool> releaseSent = false;
+
+private:
+    void add(std::string line) {
+        const std::scoped_lock lock(mutex_);
+        eventThread_.push_back(std::move(line));
+    }
+
+    std::mutex mutex_;
+    std::vector<std::chrono::nanoseconds> timerPauses_;
+    Lines eventThread_;
+};
+
+class X11WindowPacing : public testing::Test {
+protected:
+    void SetUp() override {
+        window = createX11Window(parent, told, kWidth, kHeight, &told);
+        ASSERT_TRUE(window);
+    }
+
+    support::XServer server;
+    support::XHost host;
+    XWindow parent = host.createWindow(Box::rectangle(30, 40, 300, 200));
+    PausesAndPresses told;
+    Owned<IWindow> window;
+};
+
+TEST_F(X11WindowPacing, TheTimerPausesASixtiethOfASecondAfterEachTick) {
+    ASSERT_TRUE(letTicksPass(told, 5));
+    const std::vector<std::chrono::nanoseconds> pauses = told.timerPauses();
+    ASSERT_GE(pauses.size(), 4U);
+    for (const std::chrono::nanoseconds pause : pauses) EXPECT_EQ(pause, 16'666'666ns);
+}
+
+TEST_F(X11WindowPacing, EmptyPollsBackOffToATenthOfASecondAndAnEventEndsThat) {
+    host.movePointer(window->systemHandle(), 10, 20);
+    ASSERT_TRUE(waitUntil([&] { return told.isIdle(); }));
+
+    host.press();
+    ASSERT_TRUE(waitUntil([&] { return told.eventThread().back() == "press"; }));
+    host.release();
+    std::this_thread::sleep_for(50ms);  // for the release to reach the window's connection
+    told.releaseSent = true;
+    ASSERT_TRUE(waitUntil([&] { return told.isIdle(); }));
+
+    // Twice the last pause and 1 ms more, at most 100 ms; no pause between two waiting events.
+    const Lines all = told.eventThread();
+    const Lines fromPress(std::find(all.begin(), all.end(), "press"), all.end());
+    EXPECT_EQ(fromPress, (Lines{"press", "release", "pause 1000 us", "pause 3000 us",
+                                "pause 7000 us", "pause 15000 us", "pause 31000 us",
+                                "pause 63000 us", "pause 100000 us", "pause 100000 us"}));
+    EXPECT_EQ(std::count(all.begin(), all.end(), "press"), 1);
+}
+
+TEST(X11Display, ItsLossLeavesEveryOtherConnectionToTheHostsHandling) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            support::XServer server;
+            support::XHost host;
+            RecordingListener listener;
+            const Owned<IWindow> window = openIn(nullptr, listener);
+            server.stop();
+            if (waitUntil([&] { return window->terminated(); })) {
+                std::fprintf(stderr, "the window outlived the server\n");
+            }
+            host.childrenOf(nullptr);  // Xlib's default handling ends the process for the host
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), "the window outlived the server\n.*X connection to .* broken");
 }
 
 TEST(X11Display, ThreadsMayRaceToOpenAndCloseIt) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "ravok/core/memory.h"
 #include "ravok/core/mutex.h"
 #include "ravok/window/x11/x11_errors.h"
 
@@ -11,65 +12,91 @@ namespace {
 
 /// Guards every Xlib call and the globals below, and so also orders opening and closing.
 constinit GlobalMutex _x11Mutex;
+/// The display that new shares join, and how many have. It may have been lost.
 constinit Display* _display = nullptr;
 constinit int _x11Counter = 0;
+/// Every share of `_display`, for the delivery of events.
 constinit X11Connection* _firstShare = nullptr;
 
-/// The display's socket while the server is there. Also read without the lock.
-constinit std::atomic<int> _socket = Wakeup::kNoDescriptor;
+/// `_display` while its server is there. Also read without the lock.
+constinit std::atomic<Display*> _liveDisplay = nullptr;
+
+/// A lost display is never closed. Once Xlib has returned from the loss, nothing may use the
+/// display again, and closing it would: Xlib's teardown would run over a connection that the
+/// failed call left halfway, perhaps with Xlib's own lock still held by the thread that met the
+/// loss. So each stays here, one block and one descriptor for each time the server was lost.
+struct LostDisplay {
+    Display* display;
+    LostDisplay* next;
+};
+constinit LostDisplay* _lostDisplays = nullptr;
+
+void noticeLoss(Display* display) {
+    Display* expected = display;
+    _liveDisplay.compare_exchange_strong(expected, nullptr);
+}
 
 bool openDisplay() {
     _display = XOpenDisplay(nullptr);
     if (!_display) return false;
     ignoreProtocolErrors(_display);
-    _socket = XConnectionNumber(_display);
+    surviveServerLoss(_display, noticeLoss);
+    _liveDisplay = _display;
     return true;
 }
 
-void noticeHangUp() {
-    if (disarmIfDisconnected(_display)) _socket = Wakeup::kNoDescriptor;
-}
-
-void closeDisplay() {
-    noticeHangUp();
-    XCloseDisplay(std::exchange(_display, nullptr));
+/// Its remaining shares keep it, but make no call on it again.
+void forgetDisplay() {
+    if (_display != _liveDisplay) {
+        _lostDisplays = mallocNew<LostDisplay>(LostDisplay{_display, _lostDisplays}).release();
+        _firstShare = nullptr;
+    } else {
+        // The server may go just now, and the close meet its loss.
+        XCloseDisplay(_display);
+        _liveDisplay = nullptr;
+    }
+    endServerLossSurvival();
+    _display = nullptr;
+    _x11Counter = 0;
 }
 
 }  // namespace
 
-X11Connection::Lock::Lock() {
+X11Connection::Lock::Lock(const X11Connection& share) : share_(share) {
     _x11Mutex.lock();
-    noticeHangUp();
 }
 
 X11Connection::Lock::~Lock() {
-    deliverEvents();
+    if (!share_.isLost()) deliverEvents();
     _x11Mutex.unlock();
 }
 
 Display* X11Connection::Lock::display() const {
-    return _display;
+    return share_.isLost() ? nullptr : share_.display_;
 }
 
 X11Connection::X11Connection() {
     const ScopedLock guard(_x11Mutex);
-    isOpen_ = _x11Counter > 0 || openDisplay();
-    if (!isOpen_) return;
+    if (_display && _display != _liveDisplay) forgetDisplay();
+    if (!_display && !openDisplay()) return;
+    display_ = _display;
+    socket_ = XConnectionNumber(_display);
     ++_x11Counter;
     next_ = std::exchange(_firstShare, this);
 }
 
 X11Connection::~X11Connection() {
-    if (!isOpen_) return;
+    if (!isOpen()) return;
     const ScopedLock guard(_x11Mutex);
     X11Connection** link = &_firstShare;
-    while (*link != this) link = &(*link)->next_;
-    *link = next_;
-    if (--_x11Counter == 0) closeDisplay();
+    while (*link && *link != this) link = &(*link)->next_;
+    if (*link) *link = next_;
+    // A share of a display that a newer one has replaced has nothing left to close.
+    if (display_ == _display && --_x11Counter == 0) forgetDisplay();
 }
 
-bool X11Connection::isLost() {
-    return _socket == Wakeup::kNoDescriptor;
+bool X11Connection::isLost() const {
+    return display_ != _liveDisplay;
 }
 
 void X11Connection::listenTo(Window window, const Lock& /*held*/) {
@@ -78,7 +105,7 @@ void X11Connection::listenTo(Window window, const Lock& /*held*/) {
 
 std::optional<XEvent> X11Connection::takeEvent() {
     const ScopedLock lock(_x11Mutex);
-    if (events_.empty()) deliverEvents();
+    if (events_.empty() && !isLost()) deliverEvents();
     if (events_.empty()) return std::nullopt;
     const XEvent oldest = events_[0];
     events_.removeAt(0);
@@ -86,11 +113,13 @@ std::optional<XEvent> X11Connection::takeEvent() {
 }
 
 void X11Connection::waitForEvent(std::chrono::microseconds limit) {
-    wakeup_.sleepFor(limit, _socket);
+    // A lost connection's socket would always have something to read.
+    wakeup_.sleepFor(limit, isLost() ? Wakeup::kNoDescriptor : socket_);
 }
 
+/// Hands the events of `_display`, which is live, to their windows' shares.
 void X11Connection::deliverEvents() {
-    for (noticeHangUp(); XPending(_display) > 0; noticeHangUp()) {
+    while (_liveDisplay == _display && XPending(_display) > 0) {
         XEvent event;
         XNextEvent(_display, &event);
         if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);

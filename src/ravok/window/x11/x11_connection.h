@@ -11,7 +11,9 @@
 namespace ravok {
 
 /// One window's share in the process's connection to the X server. The first share opens the
-/// display and the last one closes it. Every method may be called from any thread.
+/// display and the last one closes it. Once the server is lost, the shares on it make no Xlib call
+/// again, and the next new share opens a display on whatever server the environment names then.
+/// Every method may be called from any thread.
 class X11Connection {
 public:
     /// The X lock, under which every Xlib call is made. No other lock is taken while it is held.
@@ -20,12 +22,16 @@ public:
     /// vain. So releasing the lock sends what is buffered and delivers what has arrived.
     class Lock {
     public:
-        Lock();
+        explicit Lock(const X11Connection& share);
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
 
+        /// Null once the share's server is lost, as it may be by any call made under the lock.
         Display* display() const;
+
+    private:
+        const X11Connection& share_;
     };
 
     X11Connection();
@@ -34,10 +40,10 @@ public:
     X11Connection& operator=(const X11Connection&) = delete;
 
     /// False when no display could be opened. Nothing else may be called then.
-    bool isOpen() const { return isOpen_; }
+    bool isOpen() const { return display_ != nullptr; }
 
-    /// True once the server has hung up, after which Xlib calls do nothing.
-    static bool isLost();
+    /// True once the server has hung up, or closed this connection.
+    bool isLost() const;
 
     /// Collects the events of `window` from now on. Those that no share collects are dropped.
     void listenTo(Window window, const Lock& held);
@@ -52,7 +58,8 @@ public:
 private:
     static void deliverEvents();
 
-    bool isOpen_ = false;
+    Display* display_ = nullptr;
+    int socket_ = Wakeup::kNoDescriptor;
     Wakeup wakeup_;
 
     // Under the X lock.

@@ -1,10 +1,25 @@
 #include "ravok/window/x11/x11_errors.h"
 
-// Xlib's interface for extensions. Its macros clash with the standard library, so it stays here.
+#include <atomic>
+
+// Xlib's interface for extensions. Its macros clash with the standard library, so it comes last
+// and stays here.
 #include <X11/Xlibint.h>
-#include <poll.h>
 
 namespace ravok {
+namespace {
+
+// Read on whichever thread meets a loss, on any display of the process.
+constinit std::atomic<Display*> _survivingDisplay = nullptr;
+constinit std::atomic<XIOErrorHandler> _replacedHandler = nullptr;
+
+int passOnLoss(Display* display) {
+    if (display == _survivingDisplay) return 0;  // on to the display's own exit handler
+    const XIOErrorHandler replaced = _replacedHandler;
+    return replaced ? replaced(display) : 0;
+}
+
+}  // namespace
 
 void ignoreProtocolErrors(Display* display) {
     const auto dropError = [](Display*, XErrorEvent*, xError*) -> Bool { return False; };
@@ -13,14 +28,20 @@ void ignoreProtocolErrors(Display* display) {
     }
 }
 
-bool disarmIfDisconnected(Display* display) {
-    pollfd connection{XConnectionNumber(display), POLLRDHUP, 0};
-    if (poll(&connection, 1, 0) <= 0 && (display->flags & XlibDisplayIOError) == 0) return false;
+void surviveServerLoss(Display* display, void (*lost)(Display*)) {
+    const auto returnToCaller = [](Display* failed, void* onLoss) {
+        reinterpret_cast<void (*)(Display*)>(onLoss)(failed);
+    };
+    XSetIOErrorExitHandler(display, returnToCaller, reinterpret_cast<void*>(lost));
+    _survivingDisplay = display;
+    const XIOErrorHandler replaced = XSetIOErrorHandler(passOnLoss);
+    if (replaced != passOnLoss) _replacedHandler = replaced;
+}
 
-    display->flags = display->flags | XlibDisplayIOError;
-    // Xlib goes on collecting requests that it will never send, and crashes once it has no room.
-    display->bufptr = display->buffer;
-    return true;
+void endServerLossSurvival() {
+    _survivingDisplay = nullptr;
+    const XIOErrorHandler current = XSetIOErrorHandler(_replacedHandler);
+    if (current != passOnLoss) XSetIOErrorHandler(current);
 }
 
 }  // namespace ravok

@@ -32,31 +32,38 @@ unsigned fontShapeOf(MouseCursor cursor) {
 
 }  // namespace
 
-X11Surface::X11Surface(X11Connection& connection, Window parent, int width, int height) {
-    const XLock lock;
-    Display* display = lock.display();
+X11Surface::X11Surface(X11Connection& connection, Window parent, int width, int height)
+    : connection_(connection) {
+    const XLock lock(connection_);
+    if (Display* display = lock.display()) {
+        create(display, parent, width, height);
+        connection_.listenTo(window_, lock);
+    }
+}
 
+void X11Surface::create(Display* display, Window parent, int width, int height) {
     // A held key then repeats as presses, with no releases in between.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
 
     createWindow(display, parent != None ? parent : XDefaultRootWindow(display), width, height);
-    connection.listenTo(window_, lock);
 
     Atom wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window_, &wmDeleteWindow, 1);
-    gc_ = XCreateGC(display, window_, 0, nullptr);
+    // The screen's default context belongs to the display: unlike one of the window's own, it
+    // leaves nothing behind when the server is lost and the display can no longer free it.
+    gc_ = XDefaultGC(display, XDefaultScreen(display));
     createBlankCursor(display);
 }
 
 X11Surface::~X11Surface() {
-    const XLock lock;
+    const XLock lock(connection_);
+    freeImage();
     Display* display = lock.display();
+    if (!display) return;  // The server took every resource with it.
     XFreeCursor(display, blankCursor_);
     XFreePixmap(display, blankPixmap_);
     if (fontCursor_ != None) XFreeCursor(display, fontCursor_);
     XFreeColormap(display, colormap_);
-    if (gc_) XFreeGC(display, gc_);
-    freeImage();
     XDestroyWindow(display, window_);
     XSync(display, False);
 }
@@ -84,26 +91,31 @@ void X11Surface::createBlankCursor(Display* display) {
 }
 
 bool X11Surface::exists() const {
-    const XLock lock;
+    const XLock lock(connection_);
     XWindowAttributes attributes;
-    return XGetWindowAttributes(lock.display(), window_, &attributes) != 0;
+    return lock.display() && XGetWindowAttributes(lock.display(), window_, &attributes) != 0;
 }
 
 void X11Surface::map() {
-    const XLock lock;
-    XMapRaised(lock.display(), window_);
+    const XLock lock(connection_);
+    Display* display = lock.display();
+    if (!display) return;
+    XMapRaised(display, window_);
     // The host may use the window's id at once, on a connection of its own.
-    XSync(lock.display(), False);
+    XSync(display, False);
 }
 
-void X11Surface::resize(int width, int height) {
-    const XLock lock;
+bool X11Surface::resize(int width, int height) {
+    const XLock lock(connection_);
+    if (!lock.display()) return false;
     XResizeWindow(lock.display(), window_, width, height);
+    return true;
 }
 
 void X11Surface::setCursor(MouseCursor cursor) {
-    const XLock lock;
+    const XLock lock(connection_);
     Display* display = lock.display();
+    if (!display) return;
     const Cursor previous = std::exchange(fontCursor_, None);
     if (cursor != MouseCursor::invisible) {
         fontCursor_ = XCreateFontCursor(display, fontShapeOf(cursor));
@@ -113,8 +125,9 @@ void X11Surface::setCursor(MouseCursor cursor) {
 }
 
 void X11Surface::setBuffer(ImageRef<RGBA8> pixels, int width, int height) {
-    const XLock lock;
+    const XLock lock(connection_);
     freeImage();
+    if (!lock.display()) return;
     image_ = XCreateImage(lock.display(), visual_, kColorDepth, ZPixmap, /*offset=*/0,
                           reinterpret_cast<char*>(pixels.pixels), width, height, kBitsPerPixel,
                           static_cast<int>(pixels.pitch));
@@ -126,7 +139,8 @@ void X11Surface::freeImage() {
 }
 
 void X11Surface::requestExpose(const Box& area) {
-    const XLock lock;
+    const XLock lock(connection_);
+    if (!lock.display()) return;
     XEvent event{};
     event.xexpose.type = Expose;
     event.xexpose.display = lock.display();
@@ -139,8 +153,8 @@ void X11Surface::requestExpose(const Box& area) {
 }
 
 void X11Surface::present(const Box& area) {
-    const XLock lock;
-    if (!image_) return;
+    const XLock lock(connection_);
+    if (!lock.display() || !image_) return;
     XPutImage(lock.display(), window_, gc_, image_, area.minX, area.minY, area.minX, area.minY,
               area.width(), area.height());
 }

@@ -8,7 +8,7 @@
 namespace ravok {
 
 /// A child window on the X server, with every X resource that it needs. Each method takes the
-/// X lock, so any thread may call it.
+/// X lock, so any thread may call it. Once the server is lost, each does nothing.
 class X11Surface {
 public:
     /// A `parent` of `None` means the root window. The connection gets the window's events.
@@ -23,7 +23,8 @@ public:
     Window id() const { return window_; }
 
     void map();
-    void resize(int width, int height);
+    /// False when the server is lost.
+    bool resize(int width, int height);
     void setCursor(MouseCursor cursor);
 
     /// `pixels` are shown in place, so they must stay valid until the next call.
@@ -36,10 +37,12 @@ public:
     void present(const Box& area);
 
 private:
+    void create(Display* display, Window parent, int width, int height);
     void createWindow(Display* display, Window parent, int width, int height);
     void createBlankCursor(Display* display);
     void freeImage();
 
+    X11Connection& connection_;
     Visual* visual_ = nullptr;
     Colormap colormap_ = None;
     Window window_ = None;

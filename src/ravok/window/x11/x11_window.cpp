@@ -41,24 +41,24 @@ bool isValidSize(int width, int height) {
     return std::min(width, height) > 0 && std::max(width, height) <= INT16_MAX;
 }
 
-Key keyOf(XKeyEvent& event) {
-    const X11Connection::Lock lock;
+Key keyOf(XKeyEvent& event, const X11Connection& connection) {
+    const X11Connection::Lock lock(connection);
     KeySym keysym = NoSymbol;
-    XLookupString(&event, nullptr, 0, &keysym, nullptr);
+    if (lock.display()) XLookupString(&event, nullptr, 0, &keysym, nullptr);
     return convertKeyFromX11(keysym);
 }
 
 }  // namespace
 
-Owned<IWindow> createX11Window(void* parentWindow, IWindowListener& listener, int width,
-                               int height) {
-    Owned<X11Window> window = mallocNew<X11Window>(listener);
+Owned<IWindow> createX11Window(void* parentWindow, IWindowListener& listener, int width, int height,
+                               X11PauseProbe* probe) {
+    Owned<X11Window> window = mallocNew<X11Window>(listener, probe);
     if (!window->open(reinterpret_cast<Window>(parentWindow), width, height)) return nullptr;
     return window;
 }
 
 bool X11Window::open(Window parent, int width, int height) {
-    if (!connection_.isOpen() || X11Connection::isLost() || !isValidSize(width, height)) {
+    if (!connection_.isOpen() || connection_.isLost() || !isValidSize(width, height)) {
         return false;
     }
     surface_.emplace(connection_, parent, width, height);
@@ -83,7 +83,7 @@ X11Window::~X11Window() {
 }
 
 bool X11Window::terminated() const {
-    return terminated_ || X11Connection::isLost();
+    return terminated_ || connection_.isLost();
 }
 
 uint32_t X11Window::getTimeMs() const {
@@ -95,9 +95,7 @@ void* X11Window::systemHandle() const {
 }
 
 bool X11Window::requestResize(int width, int height, bool /*alsoResizeParent*/) {
-    if (!isValidSize(width, height)) return false;
-    surface_->resize(width, height);
-    return true;
+    return isValidSize(width, height) && surface_->resize(width, height);
 }
 
 void X11Window::runTimer() {
@@ -106,6 +104,7 @@ void X11Window::runTimer() {
         // No draw would follow, so the areas would pile up until the editor is closed.
         if (!terminated()) sendRepaintIfUIDirty();
         setCursor();
+        if (probe_) probe_->timerPause(kTimerSleep);
         timerWakeup_.sleepFor(kTimerSleep);
     }
 }
@@ -144,6 +143,7 @@ void X11Window::waitEventAndDispatch() {
             return;
         }
         sleep = std::min(2 * sleep + kPollSleepStep, kMaxPollSleep);
+        if (probe_) probe_->pollPause(sleep);
         connection_.waitForEvent(sleep);
     }
 }
@@ -151,8 +151,8 @@ void X11Window::waitEventAndDispatch() {
 void X11Window::handleEvent(XEvent& event) {
     const ScopedLock lock(drawMutex_);
     switch (event.type) {
-        case KeyPress: listener_.onKeyDown(keyOf(event.xkey)); break;
-        case KeyRelease: listener_.onKeyUp(keyOf(event.xkey)); break;
+        case KeyPress: listener_.onKeyDown(keyOf(event.xkey, connection_)); break;
+        case KeyRelease: listener_.onKeyUp(keyOf(event.xkey, connection_)); break;
         case ButtonPress: handleButtonPress(event.xbutton); break;
         case ButtonRelease: handleButtonRelease(event.xbutton); break;
         case MotionNotify: handleMotion(event.xmotion); break;

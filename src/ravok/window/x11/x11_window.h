@@ -7,6 +7,7 @@
 #include "ravok/core/mutex.h"
 #include "ravok/core/thread.h"
 #include "ravok/window/window.h"
+#include "ravok/window/x11/pause_probe.h"
 #include "ravok/window/x11/wakeup.h"
 #include "ravok/window/x11/x11_connection.h"
 #include "ravok/window/x11/x11_input.h"
@@ -21,7 +22,8 @@ namespace ravok {
 /// Locks are taken in this order: `drawMutex_`, `dirtyAreasMutex_`, the X lock.
 class X11Window final : public IWindow {
 public:
-    explicit X11Window(IWindowListener& listener) : listener_(listener) {}
+    explicit X11Window(IWindowListener& listener, X11PauseProbe* probe = nullptr)
+        : listener_(listener), probe_(probe) {}
     ~X11Window() override;
 
     /// Creates and maps the window and starts its threads. After a failure, only destroy it.
@@ -49,6 +51,7 @@ private:
     void notifySize(int width, int height);
 
     IWindowListener& listener_;
+    X11PauseProbe* const probe_;
     X11Connection connection_;
     std::optional<X11Surface> surface_;
     std::atomic<bool> stopThreads_ = false;
