@@ -76,6 +76,7 @@ Display* X11Connection::Lock::display() const {
 }
 
 X11Connection::X11Connection() {
+    const ScopedBrokenPipeShield shield;
     const ScopedLock guard(_x11Mutex);
     if (_display && _display != _liveDisplay) forgetDisplay();
     if (!_display && !openDisplay()) return;
@@ -87,6 +88,7 @@ X11Connection::X11Connection() {
 
 X11Connection::~X11Connection() {
     if (!isOpen()) return;
+    const ScopedBrokenPipeShield shield;
     const ScopedLock guard(_x11Mutex);
     X11Connection** link = &_firstShare;
     while (*link && *link != this) link = &(*link)->next_;
@@ -104,6 +106,7 @@ void X11Connection::listenTo(Window window, const Lock& /*held*/) {
 }
 
 std::optional<XEvent> X11Connection::takeEvent() {
+    const ScopedBrokenPipeShield shield;
     const ScopedLock lock(_x11Mutex);
     if (events_.empty() && !isLost()) deliverEvents();
     if (events_.empty()) return std::nullopt;

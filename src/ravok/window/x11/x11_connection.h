@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ravok/core/vec.h"
+#include "ravok/window/x11/broken_pipe.h"
 #include "ravok/window/x11/wakeup.h"
 
 namespace ravok {
@@ -31,6 +32,7 @@ public:
         Display* display() const;
 
     private:
+        const ScopedBrokenPipeShield shield_;
         const X11Connection& share_;
     };
 
