@@ -33,8 +33,8 @@ public:
         return index == 0 ? &from(*createClient_()) : nullptr;
     }
 
-    /// A new client, made only to be compared when its description does not have the id that the
-    /// host asks for: then nothing is returned. A client that is returned was described in
+    /// A new client, or nothing when its description does not have the id that the host asks for
+    /// (the client made to compare is then destroyed). A client that is returned was described in
     /// `record()`.
     Owned<Client> createClient(const char* id) const {
         Owned<Client> client = createClient_();
