@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "support/allocation_counter.h"
 #include "support/flate_drivers.h"
 
@@ -198,6 +201,18 @@ TEST(InflateCore, ResumesInOneBufferAndChecksItsParameters) {
     }
     EXPECT_EQ(progress.status, InflateStatus::done);
     EXPECT_EQ(output, text);
+}
+
+// The counter that the test above relies on: a calloc whose size overflows is noted as too large
+// for any heap, not as the wrapped product.
+TEST(AllocationSizes, NoteACallocWhoseSizeOverflowsAsTheLargest) {
+    volatile size_t count = SIZE_MAX / 2 + 2;
+    const support::AllocationSizes sizes;
+    void* block = std::calloc(count, 2);
+    EXPECT_EQ(block, nullptr);
+    std::free(block);
+    ASSERT_EQ(sizes.sizes().size(), 1U);
+    EXPECT_EQ(sizes.sizes()[0], SIZE_MAX);
 }
 
 TEST(Inflate, FailsCleanlyWhereverTheHeapRefuses) {

@@ -89,6 +89,14 @@ TEST(QoixColourCodec, FollowsEveryCode) {
     EXPECT_EQ(samplesOf(image), expected);
 }
 
+TEST(QoixColourCodec, EndsOnlyTheRowThatItsEndOfRowCodeStandsIn) {
+    // Row 0 ends after its first pixel; row 1 decodes on from the next byte, until the data
+    // leaves too little for a code.
+    const Bytes codes = {0xFD, 1, 2, 3, 0xFF, 0xFD, 4, 5, 6, 0xFD, 7, 8, 9, 0, 0, 0, 0};
+    EXPECT_EQ(samplesOf(loadPicture(file({.width = 3, .height = 2, .channels = 3}, codes))),
+              (std::vector<uint16_t>{1, 2, 3, 1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 7, 8, 9}));
+}
+
 TEST(QoixColourCodec, RunsAndTheRingHoldWhatTheyPromise) {
     // Runs of 1, 8 and 1024 pixels, between literals.
     const Bytes runs = {0xFD, 1, 1,    1,    0xF0, 0xFD, 2, 2, 2, 0xF7, 0xFD, 3,

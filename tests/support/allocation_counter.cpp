@@ -44,6 +44,12 @@ bool refuses(size_t size) {
     return true;
 }
 
+/// What `calloc` asks for; a product too large for size_t counts as the largest size.
+size_t callocSize(size_t count, size_t size) {
+    size_t bytes = 0;
+    return __builtin_mul_overflow(count, size, &bytes) ? SIZE_MAX : bytes;
+}
+
 }  // namespace
 
 #pragma GCC visibility push(default)
@@ -71,7 +77,7 @@ void* malloc(size_t size) noexcept {
 
 void* calloc(size_t count, size_t size) noexcept {
     countAllocation();
-    return recordBlock(__libc_calloc(count, size), count * size);
+    return recordBlock(__libc_calloc(count, size), callocSize(count, size));
 }
 
 void* realloc(void* block, size_t size) noexcept {
@@ -103,7 +109,7 @@ void* __wrap_malloc(size_t size) {
 }
 
 void* __wrap_calloc(size_t count, size_t size) {
-    return refuses(count * size) ? nullptr : __real_calloc(count, size);
+    return refuses(callocSize(count, size)) ? nullptr : __real_calloc(count, size);
 }
 
 void* __wrap_realloc(void* block, size_t size) {

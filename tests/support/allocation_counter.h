@@ -68,7 +68,7 @@ public:
     AllocationSizes(const AllocationSizes&) = delete;
     AllocationSizes& operator=(const AllocationSizes&) = delete;
 
-    /// For `calloc`, the product of its two arguments.
+    /// For `calloc`, the product of its two arguments, or SIZE_MAX when that overflows.
     std::span<const size_t> sizes() const { return std::span(sizes_).first(count_); }
     void note(size_t size);
 
