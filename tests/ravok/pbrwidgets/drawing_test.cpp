@@ -533,25 +533,23 @@ TEST_F(ImageKnobTest, FiveTilesAreScaledToTheElementTileByTile) {
     const OwnedImage<RGBA8> diffuse = scaled(random.toRef().crop({50, 0, 100, 50}), 5, 0, 11);
     const OwnedImage<RGBA8> material = scaled(random.toRef().crop({150, 0, 200, 50}), 5, 0, 11);
 
-    // Upright at 0.5, so pixel (x, y) samples the middle of the scaled tiles' pixel (x, y). Sines
-    // of a float turn leave a trace, so a rounding may go either way.
+    // Upright at 0.5, so pixel (x, y) samples the middle of the scaled tiles' pixel (x, y). The
+    // sines of a float turn move it by a few millionths: too little to tip the rounding of a byte,
+    // but a neighbour's depth, up to 65535 away, may tip that of the depth either way.
     int covered = 0;
     for (int y = 1; y < 99; ++y) {
         for (int x = 1; x < 99; ++x) {
             const int k = coverage(x, y).l;
-            if (k < 257) continue;
+            if (k == 0) continue;
             ++covered;
-            const int alpha = static_cast<int>(k / 257.0F + 0.5F);
-            ASSERT_LE(
-                support::distance(maps.diffuse(x, y), blend8(diffuse(x, y), kDiffuseUnder, alpha)),
-                1)
+            const int alpha = static_cast<int>(static_cast<float>(k) / 257 + 0.5F);
+            ASSERT_EQ(maps.diffuse(x, y), blend8(diffuse(x, y), kDiffuseUnder, alpha))
                 << x << ", " << y;
-            ASSERT_LE(support::distance(maps.material(x, y),
-                                        blend8(material(x, y), kMaterialUnder, alpha)),
-                      1)
+            ASSERT_EQ(maps.material(x, y), blend8(material(x, y), kMaterialUnder, alpha))
                 << x << ", " << y;
-            const float q = static_cast<float>(k) / 65535;
-            ASSERT_NEAR(maps.depth(x, y).l, (1 - q) * 1000 + q * depth(x, y).l, 2)
+            const float q = static_cast<float>(k) * 1.525902e-5F;
+            ASSERT_NEAR(maps.depth(x, y).l,
+                        static_cast<uint16_t>((1 - q) * 1000 + q * depth(x, y).l + 0.5F), 1)
                 << x << ", " << y;
         }
     }
