@@ -254,8 +254,16 @@ TEST_F(PBRWidgetTest, TheSwitchTiltsAndGlowsAsItTurnsOn) {
     EXPECT_EQ(maps.diffuse(20, 20), button.offColor);
     EXPECT_EQ(maps.material(20, 20), button.material);
 
+    // On its way, each channel from off to on truncated: a frame of 1/60 s at 10 per second takes
+    // the animation to 1 - e^(-1/6) = 0.1535, where the alpha is 200 x 0.1535 = 30.7, and the next
+    // to 1 - e^(-1/3) = 0.2835, where it is 56.7.
     mode.setFromHost(1);
-    for (int i = 0; i < 120; ++i) user.frame();
+    for (const uint8_t alpha : {30, 56}) {
+        user.frame();
+        maps = drawAlone(button, {&kWhole, 1});
+        EXPECT_EQ(maps.diffuse(20, 20), (RGBA8{230, 80, 43, alpha}));
+    }
+    for (int i = 2; i < 120; ++i) user.frame();
     maps = drawAlone(button, {&kWhole, 1});
     EXPECT_LT(maps.depth(20, 4).l, 1000);
     EXPECT_GT(maps.depth(20, 35).l, 28000);
@@ -352,6 +360,8 @@ TEST_F(ParamHintTest, TheBoxRisesAsTheFadeEnds) {
     EXPECT_EQ(maps.depth(60, 20).l, 25000);
     EXPECT_EQ(maps.depth(2, 38).l, 0);
     EXPECT_EQ(maps.material(60, 20), hint.boxMaterial);
+    // Half-way from the low to the high colour, to the nearest: 90 / 2 + 245 / 2 = 167.5 is 168.
+    EXPECT_EQ(maps.diffuse(7, 3), (RGBA8{168, 168, 168, 15}));
     user.tick(0.1);
     hint.setDirtyWhole();
     maps = drawAlone(hint, {&kWhole, 1});
