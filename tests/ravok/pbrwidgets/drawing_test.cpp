@@ -254,8 +254,16 @@ TEST_F(PBRWidgetTest, TheSwitchTiltsAndGlowsAsItTurnsOn) {
     EXPECT_EQ(maps.diffuse(20, 20), button.offColor);
     EXPECT_EQ(maps.material(20, 20), button.material);
 
+    // On its way, each channel from off to on truncated: a frame of 1/60 s at 10 per second takes
+    // the animation to 1 - e^(-1/6) = 0.1535, where the alpha is 200 x 0.1535 = 30.7, and the next
+    // to 1 - e^(-1/3) = 0.2835, where it is 56.7.
     mode.setFromHost(1);
-    for (int i = 0; i < 120; ++i) user.frame();
+    for (const uint8_t alpha : {30, 56}) {
+        user.frame();
+        maps = drawAlone(button, {&kWhole, 1});
+        EXPECT_EQ(maps.diffuse(20, 20), (RGBA8{230, 80, 43, alpha}));
+    }
+    for (int i = 2; i < 120; ++i) user.frame();
     maps = drawAlone(button, {&kWhole, 1});
     EXPECT_LT(maps.depth(20, 4).l, 1000);
     EXPECT_GT(maps.depth(20, 35).l, 28000);
@@ -352,6 +360,8 @@ TEST_F(ParamHintTest, TheBoxRisesAsTheFadeEnds) {
     EXPECT_EQ(maps.depth(60, 20).l, 25000);
     EXPECT_EQ(maps.depth(2, 38).l, 0);
     EXPECT_EQ(maps.material(60, 20), hint.boxMaterial);
+    // Half-way from the low to the high colour, to the nearest: 90 / 2 + 245 / 2 = 167.5 is 168.
+    EXPECT_EQ(maps.diffuse(7, 3), (RGBA8{168, 168, 168, 15}));
     user.tick(0.1);
     hint.setDirtyWhole();
     maps = drawAlone(hint, {&kWhole, 1});
@@ -533,25 +543,23 @@ TEST_F(ImageKnobTest, FiveTilesAreScaledToTheElementTileByTile) {
     const OwnedImage<RGBA8> diffuse = scaled(random.toRef().crop({50, 0, 100, 50}), 5, 0, 11);
     const OwnedImage<RGBA8> material = scaled(random.toRef().crop({150, 0, 200, 50}), 5, 0, 11);
 
-    // Upright at 0.5, so pixel (x, y) samples the middle of the scaled tiles' pixel (x, y). Sines
-    // of a float turn leave a trace, so a rounding may go either way.
+    // Upright at 0.5, so pixel (x, y) samples the middle of the scaled tiles' pixel (x, y). The
+    // sines of a float turn move it by a few millionths: too little to tip the rounding of a byte,
+    // but a neighbour's depth, up to 65535 away, may tip that of the depth either way.
     int covered = 0;
     for (int y = 1; y < 99; ++y) {
         for (int x = 1; x < 99; ++x) {
             const int k = coverage(x, y).l;
-            if (k < 257) continue;
+            if (k == 0) continue;
             ++covered;
-            const int alpha = static_cast<int>(k / 257.0F + 0.5F);
-            ASSERT_LE(
-                support::distance(maps.diffuse(x, y), blend8(diffuse(x, y), kDiffuseUnder, alpha)),
-                1)
+            const int alpha = static_cast<int>(static_cast<float>(k) / 257 + 0.5F);
+            ASSERT_EQ(maps.diffuse(x, y), blend8(diffuse(x, y), kDiffuseUnder, alpha))
                 << x << ", " << y;
-            ASSERT_LE(support::distance(maps.material(x, y),
-                                        blend8(material(x, y), kMaterialUnder, alpha)),
-                      1)
+            ASSERT_EQ(maps.material(x, y), blend8(material(x, y), kMaterialUnder, alpha))
                 << x << ", " << y;
-            const float q = static_cast<float>(k) / 65535;
-            ASSERT_NEAR(maps.depth(x, y).l, (1 - q) * 1000 + q * depth(x, y).l, 2)
+            const float q = static_cast<float>(k) * 1.525902e-5F;
+            ASSERT_NEAR(maps.depth(x, y).l,
+                        static_cast<uint16_t>((1 - q) * 1000 + q * depth(x, y).l + 0.5F), 1)
                 << x << ", " << y;
         }
     }
