@@ -35,7 +35,8 @@ struct ttf_polygons {
 Vec<ttf_vertex> ttf_GetGlyphShape(const ttf_fontinfo& info, uint32_t glyph);
 
 /// The box around the points that the glyph is drawn from, in font units; nothing for a glyph
-/// without outline. Unlike the box stored with a composite, it cannot be stale.
+/// without outline. A composite's comes from its components' boxes, not from the box stored with
+/// it, which fonts leave stale; the simple glyphs' stored boxes are trusted.
 std::optional<Box> ttf_GetGlyphOutlineBox(const ttf_fontinfo& info, uint32_t glyph);
 
 /// No line strays further than `flatness` from the curve that it stands for.
