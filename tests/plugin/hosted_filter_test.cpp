@@ -130,24 +130,28 @@ TEST_F(HostedFilter, ItsFactoryPresetRestoresTheDefaults) {
     EXPECT_EQ(shownBy(instance), kDefaults);
 }
 
+// Also with a maximum block that the adapter serves in pieces, one block after another.
 TEST_F(HostedFilter, NeverAllocatesOnTheAudioThread) {
     const std::vector<clap_param_info_t> parameters = instance.parameters();
     instance.setText(kOversampling, "RAW_X0");
-    ASSERT_TRUE(instance.activate(96000, 2048));
+    for (const int maxFrames : {2048, 40000}) {
+        SCOPED_TRACE(maxFrames);
+        ASSERT_TRUE(instance.activate(96000, maxFrames));
 
-    for (int round = 0; round < 12; ++round) {
-        for (const clap_param_info_t& info : parameters) {
-            instance.send(host::valueEvent(info.id, info.max_value * (round % 3) / 2));
+        for (int round = 0; round < 12; ++round) {
+            for (const clap_param_info_t& info : parameters) {
+                instance.send(host::valueEvent(info.id, info.max_value * (round % 3) / 2));
+            }
+            for (int note = 0; note < 200; ++note) instance.send(host::midiEvent(0x90, 60, 100));
+            host::Audio audio = host::noise(round % 2 ? maxFrames : 33, 0.5);
+
+            const support::AllocationCounter allocations;
+            if (round % 4 == 3) instance.flush();
+            if (round == 10) instance.reset();
+            const int32_t status = instance.processBlock(audio);
+            EXPECT_EQ(allocations.onThisThread(), 0U) << round;
+            EXPECT_EQ(status, CLAP_PROCESS_CONTINUE);
         }
-        for (int note = 0; note < 200; ++note) instance.send(host::midiEvent(0x90, 60, 100));
-        host::Audio audio = host::noise(round % 2 ? 2048 : 33, 0.5);
-
-        const support::AllocationCounter allocations;
-        if (round % 4 == 3) instance.flush();
-        if (round == 10) instance.reset();
-        const int32_t status = instance.processBlock(audio);
-        EXPECT_EQ(allocations.onThisThread(), 0U) << round;
-        EXPECT_EQ(status, CLAP_PROCESS_CONTINUE);
     }
 }
 

@@ -29,21 +29,21 @@ TEST_F(Processing, RunsInSubBlocksOnCopiesOfTheHostsBuffers) {
 
 // A host may announce blocks of up to 2^31 - 1 frames; the adapter holds and hands on only a piece
 // of such a block at a time. The pieces must join up: in the audio, in the transport's time and in
-// the offsets of the MIDI that the client sends.
+// the offsets of the MIDI that the client sends, which start again at 0 with each host block.
 TEST(LongBlocks, ReachAClientInPiecesThatKeepTheirPlaceInTheBlock) {
-    constexpr int kFrames = 40000;
+    constexpr int kFrames = 40000;  // of each host block
     constexpr int kOffset = 3;
     Script script = midiScript();
     script.maxFrames = 0;  // takes any length
     HostedClient hosted(script);
     hosted.client.onProcess = [&] { hosted.client.sendMIDIMessage({kOffset, {0x90, 60, 1}}); };
-    ASSERT_TRUE(hosted.instance.activate(48000, 1U << 20));
+    ASSERT_TRUE(hosted.instance.activate(48000, kFrames));
     ASSERT_EQ(hosted.client.resets.size(), 1U);
     const int piece = hosted.client.resets.back().maxFrames;
     EXPECT_GT(piece, 0);
     EXPECT_LT(piece, kFrames);
 
-    const host::Audio input = host::noise(kFrames, 1);
+    const host::Audio input = host::noise(2 * kFrames, 1);  // two host blocks
     EXPECT_EQ(hosted.instance.render(input), (host::Audio{input[1], input[0]}));
 
     std::vector<uint32_t> expectedTimes;
@@ -51,29 +51,40 @@ TEST(LongBlocks, ReachAClientInPiecesThatKeepTheirPlaceInTheBlock) {
     for (const ScriptedClient::SubBlock& block : hosted.client.subBlocks) {
         EXPECT_EQ(block.timeInSamples, start);
         EXPECT_LE(block.frames, piece);
-        expectedTimes.push_back(static_cast<uint32_t>(start + kOffset));
+        expectedTimes.push_back(static_cast<uint32_t>(start % kFrames + kOffset));
         start += block.frames;
     }
-    EXPECT_EQ(start, kFrames);
-    EXPECT_GT(hosted.client.subBlocks.size(), 1U);
+    EXPECT_EQ(start, 2 * kFrames);
+    EXPECT_GT(hosted.client.subBlocks.size(), 2U);
 
     std::vector<uint32_t> times;
     for (const host::Event& event : hosted.instance.takeEvents()) {
         if (event.header.type == CLAP_EVENT_MIDI) times.push_back(event.header.time);
     }
     EXPECT_EQ(times, expectedTimes);
+
+    // A client that takes any length hears a block without frames too, as one call.
+    host::Audio empty = host::silence(0);
+    hosted.instance.processBlock(empty);
+    EXPECT_EQ(hosted.client.subBlocks.back(), (ScriptedClient::SubBlock{0, 2 * kFrames}));
 }
 
+// Whatever the client's longest sub-block, whether it divides the piece or is longer than a piece,
+// it sees the same sub-blocks as if the host block had come whole.
 TEST(LongBlocks, AreCutWhereTheClientCutsThemAnyway) {
-    HostedClient hosted;  // sub-blocks of up to 512 frames
-    ASSERT_TRUE(hosted.instance.activate(48000, 1U << 20));
-    hosted.instance.render(host::silence(40000));
-    SubBlocks expected;
-    for (int first = 0; first < 40000; first += 512) {
-        expected.push_back({std::min(512, 40000 - first), first});
+    constexpr int kFrames = 40000;
+    for (const int subBlock : {512, 1000, 20000}) {
+        SCOPED_TRACE(subBlock);
+        HostedClient hosted({.maxFrames = subBlock});
+        ASSERT_TRUE(hosted.instance.activate(48000, 1U << 20));
+        hosted.instance.render(host::silence(kFrames));
+        SubBlocks expected;
+        for (int first = 0; first < kFrames; first += subBlock) {
+            expected.push_back({std::min(subBlock, kFrames - first), first});
+        }
+        EXPECT_EQ(hosted.client.subBlocks, expected);
+        EXPECT_EQ(hosted.client.resets, Resets(1, {48000, subBlock, {2, 2}}));
     }
-    EXPECT_EQ(hosted.client.subBlocks, expected);
-    EXPECT_EQ(hosted.client.resets, Resets(1, {48000, 512, {2, 2}}));
 }
 
 TEST_F(Processing, ResetRepeatsTheLastGoodActivation) {
