@@ -228,7 +228,7 @@ std::optional<LegalIO> configure(const host::Instance& instance, const Requests&
                    static_cast<int>(instance.audioPort(false)->channel_count)};
 }
 
-TEST(Ports, TakeTheFirstConfigurationThatMeetsMostRequests) {
+TEST(Ports, TakeTheFirstConfigurationThatMeetsEveryRequest) {
     const HostedClient hosted({.legalIO = {{1, 1}, {1, 2}, {2, 2}}});
     const std::pair<Requests, std::optional<LegalIO>> cases[] = {
         {{output(2)}, LegalIO{1, 2}},
