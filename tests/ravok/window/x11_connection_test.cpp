@@ -43,5 +43,23 @@ TEST(X11Connection, AWriteUnderTheXLockFailsInsteadOfRaisingSIGPIPE) {
         testing::ExitedWithCode(0), "");
 }
 
+int hostsHandler(Display* /*display*/) {
+    return 0;
+}
+
+// The process's handler goes back to the host's when the last share goes, for the plug-in may be
+// unloaded then; one that the host installed meanwhile stays.
+TEST(X11Connection, GivesTheHostsLossHandlerBackWithTheLastShare) {
+    const support::XServer server;
+    const XIOErrorHandler before = XSetIOErrorHandler(hostsHandler);
+    { const X11Connection share; }
+    EXPECT_EQ(XSetIOErrorHandler(nullptr), hostsHandler);
+    {
+        const X11Connection share;
+        XSetIOErrorHandler(hostsHandler);
+    }
+    EXPECT_EQ(XSetIOErrorHandler(before), hostsHandler);
+}
+
 }  // namespace
 }  // namespace ravok
