@@ -303,14 +303,17 @@ TEST_F(X11WindowTest, ASecondWindowComesAndGoesAndLeavesNothingBehind) {
     EXPECT_TRUE(waitUntil([&] { return support::threadCount() == threads; }));
 }
 
-/// What a window's threads tell of their pauses, and, in the event thread's own order, the presses
-/// and releases that reach it. A press is held until `releaseSent`, so that the release waits
-/// behind it.
+using Clock = std::chrono::steady_clock;
+
+/// What a window's threads tell of their pauses and when, and, in the event thread's own order, the
+/// presses and releases that reach it. A press is held until `releaseSent`, so that the release
+/// waits behind it.
 class PausesAndPresses : public RecordingListener, public X11PauseProbe {
 public:
     void timerPause(std::chrono::nanoseconds length) override {
         const std::scoped_lock lock(mutex_);
         timerPauses_.push_back(length);
+        timerTimes_.push_back(Clock::now());
     }
     void pollPause(std::chrono::microseconds length) override {
         add("pause " + std::to_string(length.count()) + " us");
@@ -330,6 +333,26 @@ public:
         const std::scoped_lock lock(mutex_);
         return timerPauses_;
     }
+    /// The told pauses that the timer thread ended sooner than it said.
+    int shortTimerPauses() {
+        const std::scoped_lock lock(mutex_);
+        int count = 0;
+        for (size_t i = 0; i + 1 < timerTimes_.size(); ++i) {
+            count += timerTimes_[i + 1] - timerTimes_[i] < timerPauses_[i];
+        }
+        return count;
+    }
+    /// The same for the event thread's pauses from line `first` on.
+    int shortPollPauses(size_t first) {
+        const std::scoped_lock lock(mutex_);
+        int count = 0;
+        for (size_t i = first; i + 1 < eventThread_.size(); ++i) {
+            long microseconds = 0;
+            if (std::sscanf(eventThread_[i].c_str(), "pause %ld us", &microseconds) != 1) continue;
+            count += eventTimes_[i + 1] - eventTimes_[i] < std::chrono::microseconds(microseconds);
+        }
+        return count;
+    }
     Lines eventThread() {
         const std::scoped_lock lock(mutex_);
         return eventThread_;
@@ -347,11 +370,14 @@ private:
     void add(std::string line) {
         const std::scoped_lock lock(mutex_);
         eventThread_.push_back(std::move(line));
+        eventTimes_.push_back(Clock::now());
     }
 
     std::mutex mutex_;
     std::vector<std::chrono::nanoseconds> timerPauses_;
+    std::vector<Clock::time_point> timerTimes_;
     Lines eventThread_;
+    std::vector<Clock::time_point> eventTimes_;
 };
 
 class X11WindowPacing : public testing::Test {
@@ -373,6 +399,8 @@ TEST_F(X11WindowPacing, TheTimerPausesASixtiethOfASecondAfterEachTick) {
     const std::vector<std::chrono::nanoseconds> pauses = told.timerPauses();
     ASSERT_GE(pauses.size(), 4U);
     for (const std::chrono::nanoseconds pause : pauses) EXPECT_EQ(pause, 16'666'666ns);
+    // Only stopping the window wakes the timer early, so each pause lasts at least as told.
+    EXPECT_EQ(told.shortTimerPauses(), 0);
 }
 
 TEST_F(X11WindowPacing, EmptyPollsBackOffToATenthOfASecondAndAnEventEndsThat) {
@@ -393,6 +421,18 @@ TEST_F(X11WindowPacing, EmptyPollsBackOffToATenthOfASecondAndAnEventEndsThat) {
                                 "pause 7000 us", "pause 15000 us", "pause 31000 us",
                                 "pause 63000 us", "pause 100000 us", "pause 100000 us"}));
     EXPECT_EQ(std::count(all.begin(), all.end(), "press"), 1);
+}
+
+// The lost connection's socket stays readable, and must not cut the pauses short.
+TEST_F(X11WindowPacing, ALostWindowsEventThreadPausesAsLongAsItSays) {
+    host.disconnectOwnerOf(window->systemHandle());
+    ASSERT_TRUE(waitUntil([&] { return window->terminated(); }));
+    const size_t lost = told.eventThread().size();
+    ASSERT_TRUE(waitUntil([&] { return told.isIdle() && told.eventThread().size() >= lost + 2; }));
+    // From the last pause on: an event that came with the loss may have woken an earlier one.
+    const size_t settled = told.eventThread().size() - 1;
+    ASSERT_TRUE(waitUntil([&] { return told.eventThread().size() > settled + 2; }));
+    EXPECT_EQ(told.shortPollPauses(settled), 0);
 }
 
 TEST(X11Display, ItsLossLeavesEveryOtherConnectionToTheHostsHandling) {
