@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,18 @@ Bytes jpeg(const std::string& name) {
     return support::readBytes(RAVOK_TEST_DIR "/fixtures/jpeg/" + name + ".jpg");
 }
 
-/// The file with an Exif segment after its start of image: a little-endian TIFF header whose
-/// first directory lies at offset 0, which the decoder reads into a buffer of its own.
-Bytes withExif(const Bytes& file) {
+/// The file with an Exif segment in front of its `scan`th scan, or after its start of image: a
+/// little-endian TIFF header whose first directory lies at offset 0, which the decoder reads into
+/// a buffer of its own.
+Bytes withExif(const Bytes& file, int scan = 0) {
     const Bytes segment = {0xFF, 0xE1, 0,   16, 'E', 'x', 'i', 'f', 0,
                            0,    'I',  'I', 42, 0,   0,   0,   0,   0};
-    return join(
-        {Bytes(file.begin(), file.begin() + 2), segment, Bytes(file.begin() + 2, file.end())});
+    const Bytes startOfScan = {0xFF, 0xDA};
+    auto at = file.begin() + 2;
+    for (int i = 0; i < scan; ++i) {
+        at = std::search(i == 0 ? at : at + 1, file.end(), startOfScan.begin(), startOfScan.end());
+    }
+    return join({Bytes(file.begin(), at), segment, Bytes(at, file.end())});
 }
 
 Bytes qoix(support::QoixHeader header, bool wrapped = false) {
@@ -92,6 +98,10 @@ TEST(Loaders, FailCleanlyWhereverTheHeapRefuses) {
          {{kDecoder, 2 + 3 + 1}}},
         {"progressive grey JPEG", jpeg("gray_progressive"), 0, {{kDecoder, 2 + 1 + 1}}},
         {"JPEG with Exif", withExif(jpeg("h1v1")), 0, {{kDecoder, 1 + 3}}},
+        {"progressive JPEG with Exif between scans",
+         withExif(jpeg("h1v1_progressive"), 3),
+         0,
+         {{kDecoder, 2 + 3 + 1 + 1}}},
         // The others copy the whole file first. The QOI decoder then makes the pixels.
         {"QOI",
          support::readBytes(RAVOK_TEST_DIR "/fixtures/qoi/alpha_rgba.qoi"),
