@@ -26,18 +26,21 @@ Bytes jpeg(const std::string& name) {
     return support::readBytes(RAVOK_TEST_DIR "/fixtures/jpeg/" + name + ".jpg");
 }
 
-/// The file with an Exif segment in front of its `scan`th scan, or after its start of image: a
-/// little-endian TIFF header whose first directory lies at offset 0, which the decoder reads into
-/// a buffer of its own.
-Bytes withExif(const Bytes& file, int scan = 0) {
+/// The file with an Exif segment at `offset`: a little-endian TIFF header whose first directory
+/// lies at offset 0, which the decoder reads into a buffer of its own.
+Bytes withExif(const Bytes& file, size_t offset) {
     const Bytes segment = {0xFF, 0xE1, 0,   16, 'E', 'x', 'i', 'f', 0,
                            0,    'I',  'I', 42, 0,   0,   0,   0,   0};
-    const Bytes startOfScan = {0xFF, 0xDA};
-    auto at = file.begin() + 2;
-    for (int i = 0; i < scan; ++i) {
-        at = std::search(i == 0 ? at : at + 1, file.end(), startOfScan.begin(), startOfScan.end());
-    }
+    const auto at = file.begin() + ptrdiff_t(offset);
     return join({Bytes(file.begin(), at), segment, Bytes(at, file.end())});
+}
+
+/// Where the marker of the `n`th scan (from 1) begins.
+size_t startOfScan(const Bytes& file, int n) {
+    const Bytes marker = {0xFF, 0xDA};
+    auto at = file.begin();
+    for (int i = 0; i < n; ++i) at = std::search(at + 1, file.end(), marker.begin(), marker.end());
+    return size_t(at - file.begin());
 }
 
 Bytes qoix(support::QoixHeader header, bool wrapped = false) {
@@ -97,9 +100,13 @@ TEST(Loaders, FailCleanlyWhereverTheHeapRefuses) {
          kLoadRgba8,
          {{kDecoder, 2 + 3 + 1}}},
         {"progressive grey JPEG", jpeg("gray_progressive"), 0, {{kDecoder, 2 + 1 + 1}}},
-        {"JPEG with Exif", withExif(jpeg("h1v1")), 0, {{kDecoder, 1 + 3}}},
+        {"JPEG with Exif", withExif(jpeg("h1v1"), 2), 0, {{kDecoder, 1 + 3}}},
+        {"JPEG with Exif after its scan",
+         withExif(jpeg("h1v1"), jpeg("h1v1").size() - 2),
+         0,
+         {{kDecoder, 3 + 1}}},
         {"progressive JPEG with Exif between scans",
-         withExif(jpeg("h1v1_progressive"), 3),
+         withExif(jpeg("h1v1_progressive"), startOfScan(jpeg("h1v1_progressive"), 3)),
          0,
          {{kDecoder, 2 + 3 + 1 + 1}}},
         // The others copy the whole file first. The QOI decoder then makes the pixels.
