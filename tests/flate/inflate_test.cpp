@@ -59,6 +59,21 @@ Bits dynamicBlockWithoutLiterals() {
     return dynamicBlock().code("11").number(138 - 11, 7).code("11").number(118 - 11, 7);
 }
 
+/// The same after three lengths of its own (0 as "00", a repeat of the previous as "10" and two
+/// extra bits 0), with the end and distance 1 as one-bit codes and the end code: sound but for
+/// a repeat that has no previous length.
+Bits emptyBlockAfter(std::string_view firstLengths) {
+    return dynamicBlock()
+        .code(firstLengths)
+        .code("11")
+        .number(138 - 11, 7)
+        .code("11")
+        .number(115 - 11, 7)
+        .code("01")
+        .code("01")
+        .code("0");
+}
+
 // "abcabcabcabc", as zlib writes it.
 const Bytes kAbc = {0x78, 0x9C, 0x4B, 0x4C, 0x4A, 0x4E, 0x84, 0x21, 0x00, 0x1D, 0xE0, 0x04, 0x99};
 
@@ -78,6 +93,7 @@ TEST(Inflate, DecodesHandMadeBlocks) {
         {"a run", staticBlock().code(kLetterA).code(kLength258).code("00000").code(kEnd),
          Bytes(259, 'a')},
         {"a code of one symbol", dynamicBlockWithoutLiterals().code("01").code("00").code("0"), {}},
+        {"three lengths of zero first", emptyBlockAfter("000000"), {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(support::inflateAtOnce(c.stream, kRawStream, 300), c.expected) << c.name;
@@ -95,6 +111,7 @@ TEST(Inflate, RefusesMalformedBlocks) {
         {"length symbol 286", staticBlock().code(kLetterA).code("11000110")},
         {"distance symbol 30", staticBlock().code(kLetterA).code(kLength3).code("11110")},
         {"a repeat of no length", dynamicBlock().code("10").number(0, 2)},
+        {"a repeat of no length in a sound block", emptyBlockAfter("1000")},
         {"a run past the lengths", dynamicBlockWithoutLiterals().code("01").code("10")},
         {"the unused half of a code", dynamicBlockWithoutLiterals().code("0100").code("1")},
         {"an incomplete code", Bits().number(5, 3).number(0, 14).number(02220, 12)},

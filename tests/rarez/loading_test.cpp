@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "rarez/loader.h"
 #include "rarez/plugin.h"
 #include "support/pictures.h"
@@ -57,10 +59,29 @@ TEST(Loading, AFailureReplacesThePictureWithItsReason) {
 }
 
 TEST(Loading, RefusesDecodedPixelsBeyondTheLimit) {
-    Image image;
-    finishLoad(image, DecodedPixels::allocate(PixelType::gray8, kMaxImageSide + 1, 1), 0);
-    EXPECT_STREQ(image.errorMessage, "Can't have an image that exceeds Rarez size limitations");
-    EXPECT_FALSE(image.allocation);
+    // 2^24 pixels is the longest side, across or down.
+    constexpr uint32_t kLongest = 1U << 24;
+    const struct {
+        uint32_t width, height;
+        bool isRefused;
+    } cases[] = {
+        {kLongest + 1, 1, true},
+        {1, kLongest + 1, true},
+        {kLongest, 1, false},
+        {1, kLongest, false},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        finishLoad(image, DecodedPixels::allocate(PixelType::gray8, c.width, c.height), 0);
+        EXPECT_EQ(image.errorMessage ? std::string(image.errorMessage) : "none",
+                  c.isRefused ? "Can't have an image that exceeds Rarez size limitations" : "none")
+            << c.width << " x " << c.height;
+        EXPECT_EQ(bool(image.allocation), !c.isRefused) << c.width << " x " << c.height;
+        if (!c.isRefused) {
+            EXPECT_EQ(image.width, int32_t(c.width));
+            EXPECT_EQ(image.height, int32_t(c.height));
+        }
+    }
     EXPECT_FALSE(DecodedPixels::allocate(PixelType::rgbaF32, 1U << 30, 1U << 30));
 }
 
