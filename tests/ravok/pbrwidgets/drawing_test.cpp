@@ -304,7 +304,10 @@ TEST_F(PBRWidgetTest, TheSlidersColoursFollowTheMouseAndTheDrag) {
         {false, Mouse::held, 99, 130 + 65}, {false, Mouse::released, 77, 130},
     };
     for (const auto& [follows, mouse, handleAlpha, trailAlpha] : cases) {
-        slider.handle.followsTravel = follows;
+        if (slider.handle.followsTravel != follows) {
+            slider.handle.followsTravel = follows;
+            slider.setDirtyWhole();  // the slider does not hear of this change
+        }
         switch (mouse) {
             case Mouse::away: user.moveTo(100, 50); break;
             case Mouse::over: user.moveTo(10, 20); break;
@@ -316,7 +319,6 @@ TEST_F(PBRWidgetTest, TheSlidersColoursFollowTheMouseAndTheDrag) {
             << follows << ' ' << static_cast<int>(mouse);
         EXPECT_EQ(maps.diffuse(10, 80), (RGBA8{240, 165, 102, trailAlpha}))
             << follows << ' ' << static_cast<int>(mouse);
-        slider.setDirtyWhole();  // for the next case's style
     }
 }
 
