@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "resampler/resampler.h"
+#include "support/plain_resampler.h"
 
 namespace {
 
@@ -151,15 +152,92 @@ TEST(Resize, LeavesNoGapsWithThePointFilter) {
 /// A region that lies mostly beyond the border reads mirrored pixels further into the picture than
 /// any of its own, and its rows climb back up the picture.
 TEST(Resize, ReflectsARegionThatHangsOverTheBorder) {
+    const struct {
+        double start;
+        double end;
+        Bytes expected;
+    } cases[] = {
+        // Pixels -2, -1 and 0 of each axis mirror onto 2, 1 and 0.
+        {-0.5, 0.25, {11, 10, 9, 7, 6, 5, 3, 2, 1}},
+        // Pixels 3, 4 and 5 stand for 3, 3 and 2: the last pixel repeats.
+        {0.75, 1.5, {16, 16, 15, 16, 16, 15, 12, 12, 11}},
+    };
     const Bytes input = ramp(16);
-    Bytes output(9);
-    RESAMPLER_RESIZE record =
-        describe(input, 4, output, 3, RESAMPLER_FILTER_POINT, RESAMPLER_EDGE_REFLECT);
-    record.input_left = record.input_top = -0.5;
-    record.input_right = record.input_bottom = 0.25;
-    ASSERT_TRUE(resampler_resize_extended(record));
-    // Pixels -2, -1 and 0 of each axis mirror onto 2, 1 and 0.
-    EXPECT_EQ(output, (Bytes{11, 10, 9, 7, 6, 5, 3, 2, 1}));
+    for (const auto& [start, end, expected] : cases) {
+        Bytes output(9);
+        RESAMPLER_RESIZE record =
+            describe(input, 4, output, 3, RESAMPLER_FILTER_POINT, RESAMPLER_EDGE_REFLECT);
+        record.input_left = record.input_top = start;
+        record.input_right = record.input_bottom = end;
+        ASSERT_TRUE(resampler_resize_extended(record));
+        EXPECT_EQ(output, expected) << start;
+    }
+}
+
+/// Each edge mode at either end of either axis, for regions that hang over one border or both,
+/// by less than the picture or by more, while enlarging and while shrinking. The plain resampler
+/// folds the pixels beyond the border back by its own reading of each mode. The other axis has
+/// another edge mode, so that the two cannot be confused.
+TEST(Resize, EveryEdgeModeStandsInForThePixelsBeyondEitherEndOfEitherAxis) {
+    struct Region {
+        int input;
+        double start;
+        double end;
+        int output;
+    };
+    const Region regions[] = {
+        {5, -0.6, 0.5, 11}, {5, 0.5, 1.6, 11},  {5, -0.3, 1.3, 16},  {5, -1.6, 0.2, 18},
+        {5, 0.8, 2.6, 18},  {60, -0.1, 1.1, 4}, {120, -0.1, 1.1, 3},
+    };
+    const resampler_filter filters[] = {RESAMPLER_FILTER_POINT, RESAMPLER_FILTER_CATMULLROM,
+                                        RESAMPLER_FILTER_MKS2013_HS};
+    const resampler_edge edges[] = {RESAMPLER_EDGE_CLAMP, RESAMPLER_EDGE_REFLECT,
+                                    RESAMPLER_EDGE_WRAP, RESAMPLER_EDGE_ZERO};
+    // The other axis: 3 pixels to 5, the whole picture.
+    constexpr Region kOther{3, 0, 1, 5};
+
+    for (const resampler_edge edge : edges) {
+        const auto otherEdge = static_cast<resampler_edge>((edge + 1) % 4);
+        for (const Region& region : regions) {
+            for (const resampler_filter filter : filters) {
+                for (const bool vertical : {false, true}) {
+                    const Region& across = vertical ? kOther : region;
+                    const Region& down = vertical ? region : kOther;
+                    std::vector<float> input(across.input * down.input);
+                    for (size_t i = 0; i < input.size(); ++i) {
+                        input[i] = static_cast<float>((i * 7 % 17) + 1) / 18;
+                    }
+                    std::vector<float> output(across.output * down.output, -1);
+                    RESAMPLER_RESIZE record{
+                        .input_pixels = input.data(),
+                        .input_width = across.input,
+                        .input_height = down.input,
+                        .input_left = across.start,
+                        .input_top = down.start,
+                        .input_right = across.end,
+                        .input_bottom = down.end,
+                        .output_pixels = output.data(),
+                        .output_width = across.output,
+                        .output_height = down.output,
+                        .output_sub_width = across.output,
+                        .output_sub_height = down.output,
+                        .input_stride_bytes = across.input * 4,
+                        .output_stride_bytes = across.output * 4,
+                        .input_layout = RESAMPLER_1CHANNEL,
+                        .input_type = RESAMPLER_TYPE_FLOAT,
+                        .horizontal_filter = vertical ? RESAMPLER_FILTER_TRIANGLE : filter,
+                        .vertical_filter = vertical ? filter : RESAMPLER_FILTER_TRIANGLE,
+                        .horizontal_edge = vertical ? otherEdge : edge,
+                        .vertical_edge = vertical ? edge : otherEdge};
+                    ASSERT_TRUE(resampler_resize_extended(record));
+                    EXPECT_EQ(support::differenceFromPlainResize(record), "")
+                        << "edge " << edge << ", filter " << filter << ", "
+                        << (vertical ? "rows " : "columns ") << region.start << " to " << region.end
+                        << " of " << region.input;
+                }
+            }
+        }
+    }
 }
 
 TEST(Resize, FadesIntoTheZeroEdgeAlikeOnBothAxes) {

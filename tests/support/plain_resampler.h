@@ -32,7 +32,9 @@ double plainLinearToSrgb(double linear);
 double plainHalfToDouble(uint16_t half);
 
 /// Compares the record's output pixels with the naive result. Returns the first difference in
-/// words, or nothing. The record has its strides, a region within 0 .. 1, and inputs within 0 .. 1.
+/// words, or nothing. The record has its strides and inputs within 0 .. 1. Its region lies within
+/// 0 .. 1, or hangs over the border where every tap is taken: while enlarging, or by less than half
+/// an output pixel while shrinking, for the resampler drops the taps that lie further out.
 ///
 /// The tolerance follows from single-precision positions. It is 4e-6 + 5e-7 * n of full scale, for
 /// an input whose longer axis measures n input or output pixels, whichever is more; that is before

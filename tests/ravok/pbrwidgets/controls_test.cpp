@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "ravok/pbrwidgets/imageknob.h"
 #include "ravok/pbrwidgets/onoffswitch.h"
@@ -99,16 +100,22 @@ TEST_F(KnobTest, SmallMovementsAddUpToAStepOfARoundingSubclass) {
     EXPECT_NEAR(level.value(), 0.6, 1e-9);
 }
 
+/// The knob's body and the slider's handle move only while they are held, not under the mouse.
 TEST_F(KnobTest, SinksInWhileDraggedAndComesBack) {
-    user.frame();
-    user.press(20, 20);
-    EXPECT_FALSE(user.frame().empty());
-    for (int i = 0; i < 30; ++i) user.frame();
-    EXPECT_TRUE(user.frame().empty()) << "it has settled";
-    user.release();
-    EXPECT_FALSE(user.frame().empty());
-    for (int i = 0; i < 30; ++i) user.frame();
-    EXPECT_TRUE(user.frame().empty());
+    place<UISlider>({200, 0, 220, 100}, steps);
+    for (const auto& [x, y] : {std::pair{20, 20}, {210, 50}}) {
+        user.moveTo(x, y);
+        user.frame();
+        EXPECT_TRUE(user.frame().empty()) << x << ": hovering leaves it at rest";
+        user.press(x, y);
+        EXPECT_FALSE(user.frame().empty()) << x;
+        for (int i = 0; i < 30; ++i) user.frame();
+        EXPECT_TRUE(user.frame().empty()) << x << ": it has settled";
+        user.release();
+        EXPECT_FALSE(user.frame().empty()) << x;
+        for (int i = 0; i < 30; ++i) user.frame();
+        EXPECT_TRUE(user.frame().empty()) << x;
+    }
 }
 
 class SliderTest : public PBRWidgetTest {

@@ -267,10 +267,11 @@ TEST_F(PBRWidgetTest, TheSwitchTiltsAndGlowsAsItTurnsOn) {
     maps = drawAlone(button, {&kWhole, 1});
     EXPECT_LT(maps.depth(20, 4).l, 1000);
     EXPECT_GT(maps.depth(20, 35).l, 28000);
-    EXPECT_NEAR(maps.diffuse(20, 20).a, button.onColor.a, 3) << "it stops just short";
+    const uint8_t settled = maps.diffuse(20, 20).a;
+    EXPECT_NEAR(settled, button.onColor.a, 3) << "it stops just short";
     user.moveTo(20, 20);
     maps = drawAlone(button, {&kWhole, 1});
-    EXPECT_NEAR(maps.diffuse(20, 20).a, button.onColor.a + 40, 3) << "under the mouse";
+    EXPECT_EQ(maps.diffuse(20, 20).a, settled + 40) << "under the mouse";
 
     // Outside the rocker, only the base is written.
     const Box edge{0, 0, 40, 3};
@@ -278,6 +279,47 @@ TEST_F(PBRWidgetTest, TheSwitchTiltsAndGlowsAsItTurnsOn) {
     EXPECT_EQ(maps.depth(20, 1).l, 0);
     EXPECT_EQ(maps.diffuse(20, 1), (RGBA8{10, 20, 30, 40}));
     EXPECT_EQ(maps.material(20, 1), (RGBA8{50, 60, 70, 80}));
+}
+
+/// The handle's colour and the lit trail follow the mouse and the drag. A handle that follows the
+/// travel glows by 50 under the mouse but not while held; another takes its own colours. While held
+/// the lit trail's alpha rises by half.
+TEST_F(PBRWidgetTest, TheSlidersColoursFollowTheMouseAndTheDrag) {
+    UISlider& slider = place<UISlider>({0, 0, 20, 100}, level);
+    slider.handle.colorHovered.a = 77;
+    slider.handle.colorDragged.a = 99;
+    level.setFromHost(0.5);
+    // The handle covers (10, 40); the trail is lit from the value's row down to the base's, and
+    // (10, 80) lies below the handle.
+    enum class Mouse { away, over, held, released };
+    const struct {
+        bool follows;
+        Mouse mouse;
+        uint8_t handle;
+        uint8_t trail;
+    } cases[] = {
+        {true, Mouse::away, 16, 130},       {true, Mouse::over, 16 + 50, 130},
+        {true, Mouse::held, 16, 130 + 65},  {true, Mouse::released, 16 + 50, 130},
+        {false, Mouse::away, 16, 130},      {false, Mouse::over, 77, 130},
+        {false, Mouse::held, 99, 130 + 65}, {false, Mouse::released, 77, 130},
+    };
+    for (const auto& [follows, mouse, handleAlpha, trailAlpha] : cases) {
+        if (slider.handle.followsTravel != follows) {
+            slider.handle.followsTravel = follows;
+            slider.setDirtyWhole();  // the slider does not hear of this change
+        }
+        switch (mouse) {
+            case Mouse::away: user.moveTo(100, 50); break;
+            case Mouse::over: user.moveTo(10, 20); break;
+            case Mouse::held: user.press(10, 20); break;
+            case Mouse::released: user.release(); break;
+        }
+        const Maps maps = drawAlone(slider, {&kWhole, 1});
+        EXPECT_EQ(maps.diffuse(10, 40), (RGBA8{248, 245, 233, handleAlpha}))
+            << follows << ' ' << static_cast<int>(mouse);
+        EXPECT_EQ(maps.diffuse(10, 80), (RGBA8{240, 165, 102, trailAlpha}))
+            << follows << ' ' << static_cast<int>(mouse);
+    }
 }
 
 class ParamHintTest : public PBRWidgetTest {
@@ -576,6 +618,65 @@ TEST_F(ImageKnobTest, GlowsWhileTheMouseIsAnywhereOverIt) {
     EXPECT_NE(support::differences(user.screenshot().toRef(), idle.toRef()), "");
     user.moveTo(250, 50);
     EXPECT_EQ(support::differences(user.screenshot().toRef(), idle.toRef()), "");
+}
+
+/// The body's glow: the plain knob's under the mouse only over its disc, the image knob's anywhere
+/// over the element; while dragged, each glows as dragged wherever the mouse is, and the lit
+/// trail's alpha doubles.
+TEST_F(ImageKnobTest, EachKnobGlowsAsIdleHoveredOrDragged) {
+    OwnedImage<RGBA8> tiles = support::filledImage<RGBA8>(500, 100, {});
+    tiles.toRef().crop({20, 20, 80, 80}).fillAll({255, 0, 0, 255});  // clear of the trail
+    tiles.toRef().crop({100, 0, 200, 100}).fillAll({200, 100, 50, 20});
+    const KnobImage picture(std::move(tiles));
+    UIKnob& plain = place<UIKnob>({0, 0, 100, 100}, level);
+    plain.body.emissiveIdle = 5;
+    plain.body.emissiveHovered = 30;
+    plain.body.emissiveDragged = 70;
+    UIImageKnob& image = place<UIImageKnob>({0, 100, 100, 200}, level, picture);
+    image.emissiveIdle = 5;
+    image.emissiveHovered = 30;
+    image.emissiveDragged = 70;
+    for (UIKnob* knob : {&plain, static_cast<UIKnob*>(&image)}) knob->trail.diffuseLit.a = 100;
+
+    // The emissive amount is the alpha of the body's colour, which covers the centre wholly: the
+    // plain knob's own, and the image knob's diffuse tile with the amount added. The trail is lit
+    // 45.5 pixels left of the centre.
+    enum class Mouse { away, offDisc, onDisc, held, heldOffDisc, released };
+    const struct {
+        Mouse mouse;
+        uint8_t plain;
+        uint8_t image;
+    } cases[] = {
+        {Mouse::away, 5, 5},     {Mouse::offDisc, 5, 30},      {Mouse::onDisc, 30, 30},
+        {Mouse::held, 70, 70},   {Mouse::heldOffDisc, 70, 70}, {Mouse::released, 5, 30},
+        {Mouse::onDisc, 30, 30}, {Mouse::away, 5, 5},
+    };
+    for (const int top : {0, 100}) {
+        const bool isPlain = top == 0;
+        UIKnob& knob = isPlain ? plain : image;
+        for (const auto& [mouse, plainGlow, imageGlow] : cases) {
+            // (2, 20) lies over the element, off its disc.
+            switch (mouse) {
+                case Mouse::away: user.moveTo(200, top + 50); break;
+                case Mouse::offDisc: user.moveTo(2, top + 20); break;
+                case Mouse::onDisc: user.moveTo(50, top + 50); break;
+                case Mouse::held: user.press(50, top + 50); break;
+                case Mouse::heldOffDisc: user.moveTo(2, top + 20); break;
+                case Mouse::released: user.release(); break;
+            }
+            level.setFromHost(0.5);
+            const Maps maps = drawAlone(knob, {&kWhole, 1});
+            const RGBA8 expected = isPlain
+                                       ? RGBA8{233, 235, 236, plainGlow}
+                                       : RGBA8{200, 100, 50, static_cast<uint8_t>(20 + imageGlow)};
+            EXPECT_EQ(maps.diffuse(49, top + 49), expected)
+                << (isPlain ? "plain " : "image ") << static_cast<int>(mouse);
+            const bool held = mouse == Mouse::held || mouse == Mouse::heldOffDisc;
+            EXPECT_EQ(maps.diffuse(4, top + 49),
+                      (RGBA8{230, 80, 43, held ? uint8_t{200} : uint8_t{100}}))
+                << (isPlain ? "plain " : "image ") << static_cast<int>(mouse);
+        }
+    }
 }
 
 TEST_F(ImageKnobTest, NoCoverageLeavesTheMapsAlone) {
