@@ -290,6 +290,25 @@ TEST(JpegDecoder, TakesCodesThatFillTheWholeCodeSpace) {
     EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
 }
 
+TEST(JpegDecoder, ARefinementWhoseZerosRunOutOfTheBandDropsItsCoefficient) {
+    // A first scan sets positions 1 to 62 to 2 (1 at bit 1); the refinement then asks for a new
+    // coefficient after one zero. Positions 1 to 62 take a correction bit each (0), position 63
+    // is the zero, and the coefficient would land on position 64: past the block, so it is lost.
+    JpegWriter writer;
+    writer.quantization().huffman().frame(8, 8, {{1}}, 0xC2).scan({{1}}, 1, 63, 0x01);
+    for (int k = 1; k < 63; ++k) writer.ac(0, 1);
+    writer.symbol(0).scan({{1}}, 1, 63, 0x10).ac(1, 1).bits(0, 31).bits(0, 31);
+    // Zig-zag positions 0 and 63 are the block's first and last in natural order too.
+    support::CoefficientBlock block{};
+    block.fill(2);
+    block[0] = 0;
+    block[63] = 0;
+    const std::array<uint8_t, 64> samples = support::plainIntegerSamples(block);
+    const Image image = loadPicture(writer.end());
+    EXPECT_EQ(image.errorMessage, nullptr);
+    EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
+}
+
 TEST(JpegDecoder, GivesTheTypeThatTheFlagsAskFor) {
     const Image rgb = loadPicture(fixture("h1v1"));
     const Image gray = loadPicture(fixture("gray"));
