@@ -290,6 +290,20 @@ TEST(JpegDecoder, TakesCodesThatFillTheWholeCodeSpace) {
     EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
 }
 
+TEST(JpegDecoder, OnlyTheLow4BitsOfADcSymbolGiveItsSize) {
+    // DC table 1: code 0 is symbol 0, code 1 is symbol 0xF8, of size 8.
+    const Bytes dc = join({{0x01, 2}, Bytes(15, 0), {0x00, 0xF8}});
+    for (const bool isProgressive : {false, true}) {
+        JpegWriter writer;
+        writer.quantization().huffman().segment(0xC4, dc).frame(8, 8, {{1}},
+                                                                isProgressive ? 0xC2 : 0xC0);
+        writer.scan({{1, 0x10}}, 0, isProgressive ? 0 : 63).bits(0b1'11001000, 9);  // DC 200
+        if (!isProgressive) writer.symbol(0);
+        // A lone DC term d gives (d + 4) / 8 + 128.
+        EXPECT_TRUE(pixelsOf(loadPicture(writer.end())) == Bytes(64, 153)) << isProgressive;
+    }
+}
+
 TEST(JpegDecoder, ARefinementWhoseZerosRunOutOfTheBandDropsItsCoefficient) {
     // A first scan sets positions 1 to 62 to 2 (1 at bit 1); the refinement then asks for a new
     // coefficient after one zero. Positions 1 to 62 take a correction bit each (0), position 63
