@@ -563,6 +563,17 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
     // 255 codes of 8 bits and one of 9: a prefix code, but one symbol too many.
     const Bytes tooManySymbols =
         join({{0xFF, 0xC4, 0x01, 0x13, 0x01}, Bytes(7, 0), {255, 1}, Bytes(7, 0), Bytes(256, 0)});
+    // A restart marker after the last MCU is passed over on the way to the end of the image.
+    const Bytes trailingRestart = JpegWriter()
+                                      .quantization()
+                                      .huffman()
+                                      .frame(8, 8, {{1}})
+                                      .segment(0xDD, {0, 1})
+                                      .scan({{1}})
+                                      .dc(0)
+                                      .symbol(0)
+                                      .marker(0xD0)
+                                      .end();
     // A DC scan, then one whose header names a component that the frame lacks.
     const Bytes secondScanFails = JpegWriter()
                                       .quantization()
@@ -607,6 +618,7 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         {withScan({{1}, {2}, {3}}, 0xC2, 2, 1), Status::badSpectralSelection},
         {withScan({{1}, {2}}, 0xC2, 1, 5), Status::badSpectralSelection},
         {withScan({{1}}, 0xC2, 0, 5), Status::badSpectralSelection},
+        {withScan({{1}}, 0xC2, 0, 1), Status::badSpectralSelection},
         {withScan({{1}}, 0xC2, 1, 64, 0x10), Status::badSpectralSelection},
         {withScan({{1}}, 0xC2, 0, 0, 0x20), Status::badSuccessiveApproximation},
         {secondScanFails, Status::badScanComponent},
@@ -625,6 +637,7 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         {withOverfullTable(0, true), Status::good},
         {grayWith({0xFF, 0xDD, 0, 5, 0, 1, 0}), Status::badRestartIntervalLength},
         {grayWith({0xFF, 0xDD, 0, 3, 0}), Status::badRestartIntervalLength},
+        {trailingRestart, Status::good},
         {grayWith({0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F'}), Status::badSegmentLength},
         {grayWith({0xFF, 0xCC, 0, 4, 0, 0}), Status::arithmeticCoding},
         {grayWith({0xFF, 0xD9}), Status::unsupportedFrame},
