@@ -221,7 +221,7 @@ Bytes repeated(const Bytes& pixel, int count) {
 }
 
 /// Where the first segment with marker `code` starts (its FF), among those in front of the first
-/// scan; the file's size when there is none.
+/// scan; the file's size, past its end, when there is none.
 size_t segmentAt(const Bytes& file, uint8_t code) {
     for (size_t at = 2; at + 4 <= file.size() && file[at + 1] != 0xDA;
          at += 2 + size_t(file[at + 2] << 8 | file[at + 3])) {
@@ -232,7 +232,7 @@ size_t segmentAt(const Bytes& file, uint8_t code) {
 
 /// The file with the frame marker `code` in place of its own.
 Bytes withFrameMarker(Bytes file, uint8_t code) {
-    file[segmentAt(file, 0xC0) + 1] = code;
+    file.at(segmentAt(file, 0xC0) + 1) = code;
     return file;
 }
 
@@ -240,7 +240,7 @@ Bytes withFrameMarker(Bytes file, uint8_t code) {
 Bytes withWideQuantization(const Bytes& file) {
     constexpr size_t kNarrowTable = 65;  // the precision and number, then 64 bytes
     const size_t at = segmentAt(file, 0xDB);
-    const size_t end = at + 2 + size_t(file[at + 2] << 8 | file[at + 3]);
+    const size_t end = at + 2 + size_t(file.at(at + 2) << 8 | file.at(at + 3));
     Bytes tables;
     for (size_t table = at + 4; table < end; table += kNarrowTable) {
         EXPECT_EQ(file[table] >> 4, 0);
