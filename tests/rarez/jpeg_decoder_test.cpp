@@ -614,6 +614,7 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         {withScan({{1, 0x80}, {2}, {3}}), Status::undefinedHuffmanTable},
         {withScan({{1, 0x04}, {2}, {3}}), Status::undefinedHuffmanTable},
         {withScan({{1, 0x10}}, 0xC2, 0, 0), Status::undefinedHuffmanTable},
+        {withScan({{1, 0x01}}, 0xC2, 1, 1), Status::undefinedHuffmanTable},
         {withScan({{1}, {2}}), Status::incompleteScan},
         {withScan({{1}, {2}, {3}}, 0xC2, 2, 1), Status::badSpectralSelection},
         {withScan({{1}, {2}}, 0xC2, 1, 5), Status::badSpectralSelection},
