@@ -1,7 +1,9 @@
 // Hand-assembled JPEG streams, for what no encoder writes: every refusal, odd scans, cut data.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "rarez/codecs/jpeg/jpeg.h"
 #include "rarez/codecs/jpeg/markers.h"
 #include "support/pictures.h"
+#include "support/plain_idct.h"
 
 namespace rarez::jpeg {
 namespace {
@@ -101,6 +104,12 @@ public:
         return *this;
     }
 
+    /// The low `count` bits of `value`, for data coded with other tables.
+    JpegWriter& bits(uint32_t value, int count) {
+        put(value, count);
+        return *this;
+    }
+
     /// Pads the data with 1-bits, and puts a marker.
     JpegWriter& marker(uint8_t code) {
         flush();
@@ -181,6 +190,23 @@ Bytes colourBlock(std::array<int, 3> dc, std::array<int, 3> order = {0, 1, 2}) {
     return writer.end();
 }
 
+/// Ends the test binary when decoding a few bytes runs on for seconds: a guard that stops a crafted
+/// segment from being skipped forever fails fast when it goes.
+class Deadline {
+public:
+    explicit Deadline(unsigned seconds) {
+        std::signal(SIGALRM, [](int) {
+            constexpr char kMessage[] = "a decoding ran past its deadline\n";
+            (void)!write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
+            _exit(1);
+        });
+        alarm(seconds);
+    }
+    ~Deadline() { alarm(0); }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+};
+
 Status statusOf(const Bytes& file) {
     MemoryStream stream(file);
     Status status = Status::good;
@@ -192,6 +218,109 @@ Bytes repeated(const Bytes& pixel, int count) {
     Bytes pixels;
     for (int i = 0; i < count; ++i) pixels = join({pixels, pixel});
     return pixels;
+}
+
+/// Where the first segment with marker `code` starts (its FF), among those in front of the first
+/// scan; the file's size, past its end, when there is none.
+size_t segmentAt(const Bytes& file, uint8_t code) {
+    for (size_t at = 2; at + 4 <= file.size() && file[at + 1] != 0xDA;
+         at += 2 + size_t(file[at + 2] << 8 | file[at + 3])) {
+        if (file[at + 1] == code) return at;
+    }
+    return file.size();
+}
+
+/// The file with the frame marker `code` in place of its own.
+Bytes withFrameMarker(Bytes file, uint8_t code) {
+    file.at(segmentAt(file, 0xC0) + 1) = code;
+    return file;
+}
+
+/// The file with the tables of its first DQT segment widened from 8 to 16 bits: the same steps.
+Bytes withWideQuantization(const Bytes& file) {
+    constexpr size_t kNarrowTable = 65;  // the precision and number, then 64 bytes
+    const size_t at = segmentAt(file, 0xDB);
+    const size_t end = at + 2 + size_t(file.at(at + 2) << 8 | file.at(at + 3));
+    Bytes tables;
+    for (size_t table = at + 4; table < end; table += kNarrowTable) {
+        EXPECT_EQ(file[table] >> 4, 0);
+        tables.push_back(uint8_t(0x10 | file[table]));
+        for (size_t k = 1; k < kNarrowTable; ++k) tables = join({tables, {0, file[table + k]}});
+    }
+    const auto length = uint16_t(tables.size() + 2);
+    return join({Bytes(file.begin(), file.begin() + ptrdiff_t(at)),
+                 {0xFF, 0xDB, uint8_t(length >> 8), uint8_t(length)},
+                 tables,
+                 Bytes(file.begin() + ptrdiff_t(end), file.end())});
+}
+
+TEST(JpegDecoder, ExtendedSequentialFilesGiveThePixelsOfTheirBaselineTwins) {
+    // An extended sequential frame of 8-bit samples codes what a baseline one does, and may hold
+    // quantisation steps of 16 bits.
+    for (const char* name : {"gray", "h1v1", "h2v2"}) {
+        const Bytes baseline = fixture(name);
+        const Bytes expected = pixelsOf(loadPicture(baseline));
+        ASSERT_FALSE(expected.empty()) << name;
+        const Bytes extended = withFrameMarker(baseline, 0xC1);
+        EXPECT_TRUE(pixelsOf(loadPicture(extended)) == expected) << name;
+        EXPECT_TRUE(pixelsOf(loadPicture(withWideQuantization(extended))) == expected) << name;
+    }
+}
+
+TEST(JpegDecoder, TakesCodesThatFillTheWholeCodeSpace) {
+    // Two codes of one bit in each table. DC: code 0 is size 0, code 1 size 8. AC: code 0 ends the
+    // block, code 1 is a coefficient of size 4 right after the last.
+    const Bytes dc = join({{0x00, 2}, Bytes(15, 0), {0x00, 0x08}});
+    const Bytes ac = join({{0x10, 2}, Bytes(15, 0), {0x00, 0x04}});
+    const Bytes file = JpegWriter()
+                           .quantization()
+                           .segment(0xC4, join({dc, ac}))
+                           .frame(8, 8, {{1}})
+                           .scan({{1}})
+                           .bits(0b1'11001000, 9)  // DC 200
+                           .bits(0b1'0011, 5)      // -12, whose 4 bits are -12 + 15
+                           .bits(0b0, 1)
+                           .end();
+    support::CoefficientBlock block{};
+    block[0] = 200;
+    block[1] = -12;
+    const std::array<uint8_t, 64> samples = support::plainIntegerSamples(block);
+    const Image image = loadPicture(file);
+    EXPECT_EQ(image.errorMessage, nullptr);
+    EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
+}
+
+TEST(JpegDecoder, OnlyTheLow4BitsOfADcSymbolGiveItsSize) {
+    // DC table 1: code 0 is symbol 0, code 1 is symbol 0xF8, of size 8.
+    const Bytes dc = join({{0x01, 2}, Bytes(15, 0), {0x00, 0xF8}});
+    for (const bool isProgressive : {false, true}) {
+        JpegWriter writer;
+        writer.quantization().huffman().segment(0xC4, dc).frame(8, 8, {{1}},
+                                                                isProgressive ? 0xC2 : 0xC0);
+        writer.scan({{1, 0x10}}, 0, isProgressive ? 0 : 63).bits(0b1'11001000, 9);  // DC 200
+        if (!isProgressive) writer.symbol(0);
+        // A lone DC term d gives (d + 4) / 8 + 128.
+        EXPECT_TRUE(pixelsOf(loadPicture(writer.end())) == Bytes(64, 153)) << isProgressive;
+    }
+}
+
+TEST(JpegDecoder, ARefinementWhoseZerosRunOutOfTheBandDropsItsCoefficient) {
+    // A first scan sets positions 1 to 62 to 2 (1 at bit 1); the refinement then asks for a new
+    // coefficient after one zero. Positions 1 to 62 take a correction bit each (0), position 63
+    // is the zero, and the coefficient would land on position 64: past the block, so it is lost.
+    JpegWriter writer;
+    writer.quantization().huffman().frame(8, 8, {{1}}, 0xC2).scan({{1}}, 1, 63, 0x01);
+    for (int k = 1; k < 63; ++k) writer.ac(0, 1);
+    writer.symbol(0).scan({{1}}, 1, 63, 0x10).ac(1, 1).bits(0, 31).bits(0, 31);
+    // Zig-zag positions 0 and 63 are the block's first and last in natural order too.
+    support::CoefficientBlock block{};
+    block.fill(2);
+    block[0] = 0;
+    block[63] = 0;
+    const std::array<uint8_t, 64> samples = support::plainIntegerSamples(block);
+    const Image image = loadPicture(writer.end());
+    EXPECT_EQ(image.errorMessage, nullptr);
+    EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
 }
 
 TEST(JpegDecoder, GivesTheTypeThatTheFlagsAskFor) {
@@ -354,10 +483,13 @@ TEST(JpegDecoder, CutDataDecodesAsFarAsItGoes) {
 }
 
 TEST(JpegDecoder, TakesTheLargestFrame) {
-    const Image wide =
-        loadPicture(JpegWriter().quantization().huffman().frame(16384, 1, {{1}}).scan({{1}}).cut());
-    EXPECT_EQ(wide.errorMessage, nullptr);
-    EXPECT_EQ(wide.width, 16384);
+    for (const auto& [width, height] : {std::pair{16384, 1}, {1, 16384}}) {
+        const Image image = loadPicture(
+            JpegWriter().quantization().huffman().frame(width, height, {{1}}).scan({{1}}).cut());
+        EXPECT_EQ(image.errorMessage, nullptr);
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.height, height);
+    }
 }
 
 TEST(JpegDecoder, RefusesWhatItCannotDecode) {
@@ -381,11 +513,31 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
             .scan(components, start, end, approximation)
             .end();
     };
+    const auto withScanSegment = [](const Bytes& payload) {
+        return JpegWriter()
+            .quantization()
+            .huffman()
+            .frame(8, 8, kYCbCr)
+            .segment(0xDA, payload)
+            .end();
+    };
     const auto withBlock = [](auto&& writeBlock) {
         JpegWriter writer;
         writer.quantization().huffman().frame(8, 8, {{1}}).scan({{1}}).dc(0);
         writeBlock(writer);
         return writer.end();
+    };
+    // A progressive grey block: one scan of the band from 1 to 63.
+    const auto withProgressiveBlock = [](uint8_t approximation, auto&& writeBlock) {
+        JpegWriter writer;
+        writer.quantization().huffman().frame(8, 8, {{1}}, 0xC2).scan({{1}}, 1, 63, approximation);
+        writeBlock(writer);
+        return writer.end();
+    };
+    const auto runs = [](std::initializer_list<int> runs) {
+        return [runs](JpegWriter& w) {
+            for (const int run : runs) w.ac(run, 1);
+        };
     };
     // Three codes of one bit make no prefix code. Only a scan that follows such a table fails: a
     // table defined again is whole again, and the file after its last scan is not decoded.
@@ -398,7 +550,39 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         return writer.end();
     };
     const Bytes tooWide = JpegWriter().quantization().huffman().frame(16385, 8, {{1}}).end();
+    const Bytes noWidth = JpegWriter().quantization().huffman().frame(0, 8, {{1}}).end();
     const Bytes noHeight = JpegWriter().quantization().huffman().frame(8, 0, {{1}}).end();
+    // A grey 8x8 frame with one byte too many, and one with a component's last byte missing.
+    const Bytes longFrame = JpegWriter()
+                                .quantization()
+                                .huffman()
+                                .segment(0xC0, {8, 0, 8, 0, 8, 1, 1, 0x11, 0, 0})
+                                .end();
+    const Bytes shortFrame =
+        JpegWriter().quantization().huffman().segment(0xC0, {8, 0, 8, 0, 8, 1, 1, 0x11}).end();
+    // 255 codes of 8 bits and one of 9: a prefix code, but one symbol too many.
+    const Bytes tooManySymbols =
+        join({{0xFF, 0xC4, 0x01, 0x13, 0x01}, Bytes(7, 0), {255, 1}, Bytes(7, 0), Bytes(256, 0)});
+    // A restart marker after the last MCU is passed over on the way to the end of the image.
+    const Bytes trailingRestart = JpegWriter()
+                                      .quantization()
+                                      .huffman()
+                                      .frame(8, 8, {{1}})
+                                      .segment(0xDD, {0, 1})
+                                      .scan({{1}})
+                                      .dc(0)
+                                      .symbol(0)
+                                      .marker(0xD0)
+                                      .end();
+    // A DC scan, then one whose header names a component that the frame lacks.
+    const Bytes secondScanFails = JpegWriter()
+                                      .quantization()
+                                      .huffman()
+                                      .frame(8, 8, {{1}}, 0xC2)
+                                      .scan({{1}}, 0, 0)
+                                      .dc(40)
+                                      .scan({{9}}, 1, 63)
+                                      .end();
 
     const std::pair<Bytes, Status> cases[] = {
         {{0xFF, 0xD8}, Status::unsupportedFrame},
@@ -406,28 +590,55 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         {withFrame({{1}}, 0xC9), Status::arithmeticCoding},
         {withFrame({{1}}, 0xC0, 12), Status::badPrecision},
         {tooWide, Status::badWidth},
+        {noWidth, Status::badWidth},
         {noHeight, Status::badHeight},
+        {longFrame, Status::badFrameLength},
+        {shortFrame, Status::badFrameLength},
+        {withFrame({}), Status::badComponentCount},
+        {withFrame({{1}, {2}}), Status::badComponentCount},
         {withFrame({{1}, {2}, {3}, {4}}), Status::badComponentCount},
         {withFrame({{1}, {2}, {3}, {4}, {5}}), Status::tooManyComponents},
         {withFrame({{1, 0x22}}), Status::badSampling},
         {withFrame({{1, 0x22}, {2, 0x21}, {3}}), Status::badSampling},
+        {withFrame({{1, 0x22}, {2}, {3, 0x21}}), Status::badSampling},
         {withFrame({{1, 0x11, 4}}), Status::undefinedQuantizationTable},
         {withFrame({{1, 0x11, 1}}), Status::undefinedQuantizationTable},
         {withScan({{1}, {2}, {4}}), Status::badScanComponent},
         {withScan({{1}, {2}, {2}}), Status::badScanComponent},
+        {withScanSegment({0, 0, 63, 0}), Status::badScanLength},
+        {withScanSegment({1, 1, 0, 0, 63, 0, 0}), Status::badScanLength},
+        {withScanSegment({2, 1, 0, 0, 63, 0}), Status::badScanLength},
+        {withScanSegment({5, 1, 0, 2, 0, 3, 0, 1, 0, 2, 0, 0, 63, 0}), Status::badScanLength},
         {withScan({{1}, {2}, {3, 0x11}}), Status::undefinedHuffmanTable},
+        // Slot 8, one past the last: as DC table 8, and as AC table 4.
+        {withScan({{1, 0x80}, {2}, {3}}), Status::undefinedHuffmanTable},
+        {withScan({{1, 0x04}, {2}, {3}}), Status::undefinedHuffmanTable},
+        {withScan({{1, 0x10}}, 0xC2, 0, 0), Status::undefinedHuffmanTable},
+        {withScan({{1, 0x01}}, 0xC2, 1, 1), Status::undefinedHuffmanTable},
         {withScan({{1}, {2}}), Status::incompleteScan},
         {withScan({{1}, {2}, {3}}, 0xC2, 2, 1), Status::badSpectralSelection},
         {withScan({{1}, {2}}, 0xC2, 1, 5), Status::badSpectralSelection},
         {withScan({{1}}, 0xC2, 0, 5), Status::badSpectralSelection},
+        {withScan({{1}}, 0xC2, 0, 1), Status::badSpectralSelection},
+        {withScan({{1}}, 0xC2, 1, 64, 0x10), Status::badSpectralSelection},
         {withScan({{1}}, 0xC2, 0, 0, 0x20), Status::badSuccessiveApproximation},
+        {secondScanFails, Status::badScanComponent},
         {grayWith({0xFF, 0xDB, 0, 66, 0}), Status::quantizationTableTooLong},
         {grayWith({0xFF, 0xDB, 0, 67, 4}), Status::badQuantizationTable},
         {grayWith(join({{0xFF, 0xC4, 0, 21, 0x14, 1}, Bytes(15, 0), {0}})), Status::badHuffmanSlot},
         {withOverfullTable(1, false), Status::badHuffmanCounts},
+        {grayWith(tooManySymbols), Status::badHuffmanCounts},
+        {grayWith(join({{0xFF, 0xC4, 0, 19, 0x01, 1}, Bytes(15, 0), {0}})),
+         Status::badHuffmanLength},
+        {grayWith({0xFF, 0xC4, 0, 1}), Status::badHuffmanLength},
+        {grayWith({0xFF, 0xDB, 0, 1}), Status::badQuantizationLength},
+        {grayWith({0xFF, 0xFE, 0, 1}), Status::badSegmentLength},
+        {grayWith({0xFF, 0xE1, 0, 1}), Status::badSegmentLength},
         {withOverfullTable(0, false), Status::good},
         {withOverfullTable(0, true), Status::good},
         {grayWith({0xFF, 0xDD, 0, 5, 0, 1, 0}), Status::badRestartIntervalLength},
+        {grayWith({0xFF, 0xDD, 0, 3, 0}), Status::badRestartIntervalLength},
+        {trailingRestart, Status::good},
         {grayWith({0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F'}), Status::badSegmentLength},
         {grayWith({0xFF, 0xCC, 0, 4, 0, 0}), Status::arithmeticCoding},
         {grayWith({0xFF, 0xD9}), Status::unsupportedFrame},
@@ -436,7 +647,23 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
          Status::corruptData},
         {withBlock([](JpegWriter& w) { w.ac(14, 1).symbol(0xF0).symbol(0xF0).symbol(0xF0); }),
          Status::good},
+        // A run that lands on position 64, after a coefficient short enough to be decoded with its
+        // code in one look-up, or too long for that.
+        {withBlock(runs({15, 15, 15, 15})), Status::corruptData},
+        {withBlock([](JpegWriter& w) { w.ac(15, 1).ac(15, 1).ac(15, 1).ac(15, 2); }),
+         Status::corruptData},
+        // The same in a progressive band, and there sixteen zeros from 49 and from 48.
+        {withProgressiveBlock(0, runs({15, 15, 15, 15})), Status::corruptData},
+        {withProgressiveBlock(0,
+                              [](JpegWriter& w) { w.ac(15, 1).ac(15, 1).ac(15, 1).symbol(0xF0); }),
+         Status::corruptData},
+        {withProgressiveBlock(0,
+                              [](JpegWriter& w) { w.ac(15, 1).ac(15, 1).ac(14, 1).symbol(0xF0); }),
+         Status::good},
+        // A refinement gives each new coefficient one bit: its size must be 1.
+        {withProgressiveBlock(0x10, [](JpegWriter& w) { w.ac(0, 2); }), Status::corruptData},
     };
+    const Deadline deadline(5);
     for (const auto& [file, status] : cases) {
         EXPECT_EQ(statusOf(file), status) << testing::PrintToString(file);
         EXPECT_EQ(loadPicture(file).errorMessage,

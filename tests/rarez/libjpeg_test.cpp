@@ -70,7 +70,7 @@ TEST(Libjpeg, FullResolutionFilesAgreeWithinTheRoundingOfTheTransform) {
 }
 
 TEST(Libjpeg, RepeatedChromaAgreesWithinTheRoundingOfTheTransform) {
-    for (const char* name : {"h2v1", "h1v2", "h2v1_progressive"}) {
+    for (const char* name : {"h2v1", "h1v2", "h2v1_progressive", "h2v1_17x27"}) {
         const Decodings decodings = decodeBoth(name, Upsampling::repeated);
         EXPECT_LE(largestDifference(pixelsOf(decodings.ours), pixelsOf(decodings.theirs)),
                   kColourTolerance)
@@ -90,11 +90,17 @@ TEST(Libjpeg, SubsampledFilesStayCloseToSmoothUpsampling) {
     }
 }
 
+// Among them sizes whose chroma ends in a block that holds a single column or row of samples, which
+// the component's own scans must still visit, and DC terms refined from bit 2 down over two scans.
 TEST(Libjpeg, ProgressiveFilesGiveThePixelsOfTheirSequentialOriginals) {
     for (const auto& [progressive, sequential] : {std::pair{"gray_progressive", "gray"},
                                                   {"h1v1_progressive", "h1v1"},
                                                   {"h2v1_progressive", "h2v1"},
-                                                  {"h2v2_progressive_restart", "h2v2"}}) {
+                                                  {"h2v2_progressive_restart", "h2v2"},
+                                                  {"h2v2_33x33_progressive", "h2v2_33x33"},
+                                                  {"h2v2_17x49_progressive", "h2v2_17x49"},
+                                                  {"h2v1_17x27_progressive", "h2v1_17x27"},
+                                                  {"h2v2_dc_refined", "h2v2"}}) {
         const Image ours = support::loadPicture(fixture(progressive));
         EXPECT_EQ(ours.errorMessage, nullptr) << progressive;
         EXPECT_TRUE(pixelsOf(ours) == pixelsOf(support::loadPicture(fixture(sequential))))
@@ -156,7 +162,8 @@ Bytes plainDecodingOf2x2(const Bytes& file) {
 }
 
 TEST(Libjpeg, TwoByTwoChromaIsUpsampledInTheDctDomainExactly) {
-    for (const char* name : {"h2v2", "h2v2_q100", "h2v2_restart", "h2v2_progressive_restart"}) {
+    for (const char* name : {"h2v2", "h2v2_q100", "h2v2_restart", "h2v2_progressive_restart",
+                             "h2v2_33x33", "h2v2_17x49"}) {
         const Bytes file = fixture(name);
         EXPECT_TRUE(pixelsOf(support::loadPicture(file)) == plainDecodingOf2x2(file)) << name;
     }
