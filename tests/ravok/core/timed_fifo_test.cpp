@@ -54,6 +54,12 @@ TEST(TimedFIFO, DropsInRealTimeAndCarriesTheFraction) {
     // Keeping none, a long wait drops them all.
     read(fifo, 8, 1000);
     EXPECT_TRUE(read(fifo, 8, 0).empty());
+
+    // The time that passes while it is empty still counts: 48000 x 1.01 / 512 = 94.7.
+    EXPECT_TRUE(read(fifo, 8, 1).empty());
+    offerRamp(fifo, 200 * 512);
+    EXPECT_EQ(read(fifo, 1, 0)[0], 512);
+    EXPECT_EQ(read(fifo, 1, 0)[0], 95 * 512);
 }
 
 TEST(TimedFIFO, ALateReaderWorksOffTheBacklogByItsHaste) {
