@@ -136,7 +136,7 @@ TEST(ThreadPool, RunsAsManyItemsAtOnceAsItHasWorkersAndWaitsForThem) {
         std::atomic<int> started = 0;
         std::atomic<int> finished = 0;
         std::atomic<unsigned> workers = 0;
-        pool.parallelForAsync(count, [&](int, int worker) {
+        const auto item = [&](int, int worker) {
             EXPECT_NE(std::this_thread::get_id(), caller);
             ASSERT_LT(worker, pool.numThreads());
             workers |= 1U << worker;
@@ -144,7 +144,8 @@ TEST(ThreadPool, RunsAsManyItemsAtOnceAsItHasWorkersAndWaitsForThem) {
             EXPECT_TRUE(support::waitUntil([&] { return started >= together; }, 5s)) << count;
             std::this_thread::sleep_for(10ms);  // still running when the caller starts waiting
             ++finished;
-        });
+        };
+        pool.parallelForAsync(count, item);
         pool.waitForCompletion();
         EXPECT_EQ(finished, count);
         EXPECT_EQ(std::popcount(workers.load()), together);
