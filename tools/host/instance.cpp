@@ -27,11 +27,24 @@ int64_t appendToBytes(const clap_ostream_t* stream, const void* data, uint64_t s
     return std::ssize(piece);
 }
 
+/// Saved bytes as a host hands them out, a few at a time. A plug-in that is told again and again
+/// that they have run out is stuck, so the host stops answering it, and says so.
+struct StateReader {
+    static constexpr int kMostReadsPastTheEnd = 1000;
+
+    std::span<const uint8_t> rest;
+    int readsPastTheEnd = 0;
+};
+
 int64_t takeFromSpan(const clap_istream_t* stream, void* data, uint64_t size) {
-    auto& rest = *static_cast<std::span<const uint8_t>*>(stream->ctx);
-    const auto piece = rest.first(std::min<uint64_t>({size, rest.size(), kStreamStepBytes}));
+    auto& reader = *static_cast<StateReader*>(stream->ctx);
+    if (reader.rest.empty() && ++reader.readsPastTheEnd > StateReader::kMostReadsPastTheEnd) {
+        return -1;
+    }
+    const auto piece =
+        reader.rest.first(std::min<uint64_t>({size, reader.rest.size(), kStreamStepBytes}));
     std::copy(piece.begin(), piece.end(), static_cast<uint8_t*>(data));
-    rest = rest.subspan(piece.size());
+    reader.rest = reader.rest.subspan(piece.size());
     return std::ssize(piece);
 }
 
@@ -163,9 +176,12 @@ Bytes Instance::saveState() const {
 }
 
 bool Instance::loadState(const Bytes& state) {
-    std::span<const uint8_t> rest = state;
-    const clap_istream_t stream = {&rest, takeFromSpan};
-    return extension<clap_plugin_state_t>(CLAP_EXT_STATE).load(plugin_, &stream);
+    StateReader reader{state};
+    const clap_istream_t stream = {&reader, takeFromSpan};
+    const bool loaded = extension<clap_plugin_state_t>(CLAP_EXT_STATE).load(plugin_, &stream);
+    require(reader.readsPastTheEnd <= StateReader::kMostReadsPastTheEnd,
+            "reading past the end of its state");
+    return loaded;
 }
 
 bool Instance::loadPreset(const char* key, uint32_t kind) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 #include "hosted_client.h"
 
 namespace ravok {
@@ -43,29 +47,48 @@ TEST_F(State, ThatIsEmptyOrDamagedChangesNothing) {
     EXPECT_EQ(services.takeLog(), Log{});
 }
 
+/// A host's stream that hands out its bytes and then answers every call with one count. It stops
+/// answering after far more calls than a plug-in that gives up on it needs, so that one that never
+/// gives up fails instead of hanging.
+struct StubbornStream {
+    static constexpr int kMostCalls = 1000;
+
+    host::Bytes given;
+    int64_t answer = 0;
+    int calls = 0;
+    uint64_t largestAsked = 0;
+
+    template <class Stream, class Bytes>
+    static int64_t move(const Stream* stream, Bytes* bytes, uint64_t size) {
+        auto& self = *static_cast<StubbornStream*>(stream->ctx);
+        if (++self.calls > kMostCalls) return -1;
+        self.largestAsked = std::max(self.largestAsked, size);
+        if (self.given.empty()) return self.answer;
+        const size_t count = std::min<size_t>(size, self.given.size());
+        if constexpr (!std::is_const_v<Bytes>) std::memcpy(bytes, self.given.data(), count);
+        self.given.erase(self.given.begin(), self.given.begin() + static_cast<ptrdiff_t>(count));
+        return static_cast<int64_t>(count);
+    }
+};
+
 TEST_F(State, DoesNotBelieveAHugeLength) {
-    uint64_t largestRead = 0;
-    const clap_istream_t stream = {
-        &largestRead, [](const clap_istream_t* self, void* bytes, uint64_t size) -> int64_t {
-            auto& largest = *static_cast<uint64_t*>(self->ctx);
-            const bool isLength = largest == 0;
-            largest = std::max(largest, size);
-            if (isLength) std::fill_n(static_cast<uint8_t*>(bytes), 4, 0xFF);
-            return isLength ? 4 : 0;
-        }};
+    StubbornStream huge{{0xFF, 0xFF, 0xFF, 0xFF}};
+    const clap_istream_t stream = {&huge, StubbornStream::move};
     EXPECT_FALSE(state.load(instance.plugin(), &stream));
-    EXPECT_LE(largestRead, 1U << 16);
+    EXPECT_LE(huge.largestAsked, 1U << 16);
+    EXPECT_LE(huge.calls, StubbornStream::kMostCalls);
 }
 
 TEST_F(State, GivesUpOnAStreamThatFailsStallsOrLies) {
-    const auto answer = [](const auto* stream, auto*, uint64_t) {
-        return *static_cast<int64_t*>(stream->ctx);
-    };
-    for (int64_t count : {-1, 0, 5}) {
-        const clap_ostream_t out = {&count, answer};
-        const clap_istream_t in = {&count, answer};
-        EXPECT_FALSE(state.save(instance.plugin(), &out));
-        EXPECT_FALSE(state.load(instance.plugin(), &in));
+    for (const int64_t answer : {-1, 0, 5}) {
+        StubbornStream toSave{{}, answer};
+        StubbornStream toLoad{{}, answer};
+        const clap_ostream_t out = {&toSave, StubbornStream::move};
+        const clap_istream_t in = {&toLoad, StubbornStream::move};
+        EXPECT_FALSE(state.save(instance.plugin(), &out)) << answer;
+        EXPECT_FALSE(state.load(instance.plugin(), &in)) << answer;
+        EXPECT_LE(toSave.calls, StubbornStream::kMostCalls) << answer;
+        EXPECT_LE(toLoad.calls, StubbornStream::kMostCalls) << answer;
     }
 }
 

@@ -1,15 +1,64 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "ravok/core/mutex.h"
 #include "ravok/core/thread_pool.h"
 #include "support/allocation_counter.h"
+#include "support/wait.h"
 
 namespace ravok {
 namespace {
+
+using namespace std::chrono_literals;
+
+/// A pool that loses a wake-up or a count waits for ever. This ends the test instead, as a
+/// failure, long after a correct pool has finished.
+class Deadline {
+public:
+    Deadline() {
+        std::signal(SIGALRM, [](int) {
+            constexpr char kMessage[] = "the thread pool was still waiting at the deadline\n";
+            (void)!write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+            _exit(EXIT_FAILURE);
+        });
+        alarm(10);
+    }
+    ~Deadline() { alarm(0); }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+};
+
+size_t stackSizeOfThisThread() {
+#ifdef __APPLE__
+    return pthread_get_stacksize_np(pthread_self());
+#else
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+    size_t size = 0;
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+    return size;
+#endif
+}
+
+size_t defaultStackSize() {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    size_t size = 0;
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+    return size;
+}
 
 TEST(UncheckedMutex, RacingFirstUsersShareOneRecursiveMutex) {
     constexpr int kThreads = 4;
@@ -32,11 +81,24 @@ TEST(UncheckedMutex, RacingFirstUsersShareOneRecursiveMutex) {
 }
 
 TEST(ThreadPool, LimitsItsWorkers) {
+    const Deadline deadline;
     EXPECT_EQ(ThreadPool(0, 3, 0).numThreads(), std::min(processorCount(), 3));
     EXPECT_EQ(ThreadPool(2, 3, 1 << 21).numThreads(), 2);
 }
 
+TEST(ThreadPool, GivesItsWorkersTheStackSizeAskedFor) {
+    const Deadline deadline;
+    // Above the default; the system may hand out a larger stack that it kept.
+    const size_t asked = 2 * defaultStackSize();
+    std::array<size_t, 2> sizes{};
+    ThreadPool(2, 0, asked).parallelFor(2, [&](int item, int) {
+        sizes.at(item) = stackSizeOfThisThread();
+    });
+    EXPECT_GE(std::min(sizes[0], sizes[1]), asked);
+}
+
 TEST(ThreadPool, RunsEveryItemOnceWithoutAllocating) {
+    const Deadline deadline;
     ThreadPool pool(3);
     const support::AllocationCounter allocations;
     for (int round = 0; round < 400; ++round) {
@@ -54,12 +116,44 @@ TEST(ThreadPool, RunsEveryItemOnceWithoutAllocating) {
 }
 
 TEST(ThreadPool, RunsASingleItemOnTheCaller) {
+    const Deadline deadline;
     std::thread::id runner;
-    ThreadPool(2).parallelFor(1, [&](int, int) { runner = std::this_thread::get_id(); });
+    std::pair<int, int> indices{-1, -1};
+    ThreadPool(2).parallelFor(1, [&](int item, int worker) {
+        runner = std::this_thread::get_id();
+        indices = {item, worker};
+    });
     EXPECT_EQ(runner, std::this_thread::get_id());
+    EXPECT_EQ(indices, std::make_pair(0, 0));
+}
+
+TEST(ThreadPool, RunsAsManyItemsAtOnceAsItHasWorkersAndWaitsForThem) {
+    const Deadline deadline;
+    ThreadPool pool(3);
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const int count : {1, 2, 3, 7}) {
+        const int together = std::min(count, pool.numThreads());
+        std::atomic<int> started = 0;
+        std::atomic<int> finished = 0;
+        std::atomic<unsigned> workers = 0;
+        const auto item = [&](int, int worker) {
+            EXPECT_NE(std::this_thread::get_id(), caller);
+            ASSERT_LT(worker, pool.numThreads());
+            workers |= 1U << worker;
+            ++started;
+            EXPECT_TRUE(support::waitUntil([&] { return started >= together; }, 5s)) << count;
+            std::this_thread::sleep_for(10ms);  // still running when the caller starts waiting
+            ++finished;
+        };
+        pool.parallelForAsync(count, item);
+        pool.waitForCompletion();
+        EXPECT_EQ(finished, count);
+        EXPECT_EQ(std::popcount(workers.load()), together);
+    }
 }
 
 TEST(ThreadPool, FinishesStartedWorkBeforeItDies) {
+    const Deadline deadline;
     std::atomic<int> done = 0;
     const auto work = [&](int, int) { ++done; };
     ThreadPool(2).parallelForAsync(1000, work);
