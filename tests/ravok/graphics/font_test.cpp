@@ -111,6 +111,11 @@ TEST_F(BlockFont, AlignsAndClipsTheText) {
         {kLeft, kBaseline, 40, 10, {}},
         {kLeft, kBaseline, 1e30F, 10, {}},
         {kLeft, kBaseline, 10, NAN, {}},
+        // Infinite or not a number: nothing, rather than the text at an edge of the surface.
+        {kLeft, kBaseline, INFINITY, 10, {}},
+        {kLeft, VerticalAlignment::top, 10, INFINITY, {}},
+        {HorizontalAlignment::center, VerticalAlignment::center, 10, INFINITY, {}},
+        {HorizontalAlignment::center, VerticalAlignment::top, -INFINITY, NAN, {}},
     };
     for (const auto& c : cases) {
         // The surface lies inside a larger image, whose margin must stay untouched.
