@@ -47,6 +47,7 @@ TEST(Utf8, GivesOneReplacementForEachMalformedSequence) {
         {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9", U"a\u00E9\u20AC\U0001F3B9"},
         {"\x80z\xFF", U"\uFFFDz\uFFFD"},                    // no lead byte
         {"\xE2\x82z\xF0\x9F", U"\uFFFDz\uFFFD"},            // cut short
+        {"\xE2\x82\xC3\xA9", U"\uFFFD\u00E9"},              // cut short by a new lead byte
         {"\xC0\xAF\xE0\x9F\xBF", U"\uFFFD\uFFFD"},          // longer than needed
         {"\xED\xA0\x80\xF4\x90\x80\x80", U"\uFFFD\uFFFD"},  // a surrogate; beyond Unicode
     };
