@@ -51,8 +51,9 @@ TEST_F(FreeType, PlacesEachCharacterByTheSummedAdvances) {
     const FT_Face face = reference_.face();
     const auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     const Font font(support::fontBytes());
-    // Letters of straight lines only, whose stored boxes are those of their points.
-    const std::string_view text = "HIT 1LE-TIL_/4";
+    // Letters of straight lines only, whose stored boxes are those of their points; a line feed is
+    // a blank like any other.
+    const std::string_view text = "HIT 1LE-\nTIL_/4";
     for (const float size : {13.0F, 22.5F}) {
         const float scale = size / static_cast<float>(hhea->Ascender - hhea->Descender);
         constexpr float kSpacing = 0.3F;
@@ -76,20 +77,22 @@ TEST_F(FreeType, PlacesEachCharacterByTheSummedAdvances) {
             const float pixelX = std::floor(penX);
             const float xShift = std::round((penX - pixelX) * 8) / 8;
             const float yShift = std::round(kStartY * 8) / 8;
+            const FT_GlyphSlot slot = reference_.load(glyph);
+            const FT_Outline& outline = slot->outline;
             FT_BBox units{};
-            FT_Outline_Get_CBox(&reference_.load(glyph)->outline, &units);
+            FT_Outline_Get_CBox(&outline, &units);
             const Box expected =
-                text[i] == ' '
+                outline.n_points == 0
                     ? Box::rectangle(static_cast<int32_t>(pixelX), 0, 0, 0)
                     : Box{static_cast<int32_t>(pixelX + std::floor(units.xMin * scale + xShift)),
                           static_cast<int32_t>(std::floor(-units.yMax * scale + yShift)),
                           static_cast<int32_t>(pixelX + std::ceil(units.xMax * scale + xShift)),
                           static_cast<int32_t>(std::ceil(-units.yMin * scale + yShift))};
-            EXPECT_EQ(placed[i].box, expected) << size << ", " << text[i];
-            EXPECT_EQ(placed[i].key.xShift, xShift) << size << ", " << text[i];
-            EXPECT_EQ(placed[i].key.yShift, yShift) << size << ", " << text[i];
+            EXPECT_EQ(placed[i].box, expected) << size << ", " << int{text[i]};
+            EXPECT_EQ(placed[i].key.xShift, xShift) << size << ", " << int{text[i]};
+            EXPECT_EQ(placed[i].key.yShift, yShift) << size << ", " << int{text[i]};
 
-            const float advance = static_cast<float>(face->glyph->metrics.horiAdvance) * scale;
+            const float advance = static_cast<float>(slot->metrics.horiAdvance) * scale;
             fractionalAdvances += advance != std::round(advance);
             penX += advance + kSpacing;
         }
