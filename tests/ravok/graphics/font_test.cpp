@@ -21,7 +21,7 @@ using support::simpleGlyph;
 
 constexpr auto kLeft = HorizontalAlignment::left;
 constexpr auto kBaseline = VerticalAlignment::baseline;
-constexpr RGBA8 kInk{255, 100, 0, 77};
+constexpr RGBA8 kInk{255, 100, 40, 77};
 constexpr float kUnitSize = 100;
 
 /// "a" and "b" are blocks, with a kerning of -2 for "ab"; any other character is blank.
@@ -130,7 +130,7 @@ TEST_F(BlockFont, AlignsAndClipsTheText) {
         // The surface lies inside a larger image, whose margin must stay untouched.
         OwnedImage<RGBA8> image = support::filledImage(30, 30, RGBA8{});
         OwnedImage<RGBA8> expected = support::copyOf(image.toRef());
-        expected.toRef().crop(c.ink.translate(5, 5)).fillAll({254, 100, 0, 77});
+        expected.toRef().crop(c.ink.translate(5, 5)).fillAll({254, 100, 40, 77});
         fillText(image.toRef().crop({5, 5, 25, 25}), font_, "a", kUnitSize, 0, kInk, c.x, c.y,
                  c.horizontal, c.vertical);
         EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "") << c.x << ", " << c.y;
