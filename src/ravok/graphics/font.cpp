@@ -147,6 +147,9 @@ void fillText(ImageRef<RGBA8> surface, const Font& font, std::string_view text, 
               float letterSpacingPx, RGBA8 textColor, float positionX, float positionY,
               HorizontalAlignment horizontalAlignment, VerticalAlignment verticalAlignment) {
     if (!(std::abs(fontSizePx) <= kMaxFontSizePx)) return;
+    // An infinite position saturates, and its fraction of a pixel, which is not a number, would
+    // cancel that and put the text at an edge.
+    if (!std::isfinite(positionX) || !std::isfinite(positionY)) return;
     const Box area = font.measureText(text, fontSizePx, letterSpacingPx);
     const int32_t originX = floorToInt(positionX) - anchorOf(area, horizontalAlignment);
     const int32_t originY = floorToInt(positionY) - anchorOf(area, verticalAlignment);

@@ -64,7 +64,7 @@ private:
 /// Draws a text, clipped to `surface`; one font draws one text at a time. The colour's alpha does
 /// not weaken the text: it is stored in every pixel of each character's box. Allocates only for
 /// glyphs that the font has not drawn before. A size that is not a number or taller than any
-/// window draws nothing.
+/// window draws nothing, and so does a position that is infinite or not a number.
 void fillText(ImageRef<RGBA8> surface, const Font& font, std::string_view text, float fontSizePx,
               float letterSpacingPx, RGBA8 textColor, float positionX, float positionY,
               HorizontalAlignment horizontalAlignment, VerticalAlignment verticalAlignment);

@@ -21,7 +21,7 @@ using support::simpleGlyph;
 
 constexpr auto kLeft = HorizontalAlignment::left;
 constexpr auto kBaseline = VerticalAlignment::baseline;
-constexpr RGBA8 kInk{255, 100, 0, 77};
+constexpr RGBA8 kInk{255, 100, 40, 77};
 constexpr float kUnitSize = 100;
 
 /// "a" and "b" are blocks, with a kerning of -2 for "ab"; any other character is blank.
@@ -45,10 +45,16 @@ TEST(Utf8, GivesOneReplacementForEachMalformedSequence) {
         std::u32string_view characters;
     } cases[] = {
         {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9", U"a\u00E9\u20AC\U0001F3B9"},
-        {"\x80z\xFF", U"\uFFFDz\uFFFD"},                    // no lead byte
-        {"\xE2\x82z\xF0\x9F", U"\uFFFDz\uFFFD"},            // cut short
-        {"\xC0\xAF\xE0\x9F\xBF", U"\uFFFD\uFFFD"},          // longer than needed
-        {"\xED\xA0\x80\xF4\x90\x80\x80", U"\uFFFD\uFFFD"},  // a surrogate; beyond Unicode
+        {"\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+         U"\u0080\u0800\U00010000\U0010FFFF"},          // the smallest of each length; the last
+        {"\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},  // around the surrogates
+        {"\x80z\xF8\x88\xFF", U"\uFFFDz\uFFFD\uFFFD\uFFFD"},  // no lead byte
+        {"\xE2\x82z\xF0\x9F", U"\uFFFDz\uFFFD"},              // cut short
+        {"\xE2\x82\xC3\xA9", U"\uFFFD\u00E9"},                // cut short by a new lead byte
+        {"\xC0\xAF\xC1\xBF\xE0\x9F\xBF\xF0\x8F\xBF\xBF",
+         U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // longer than needed
+        {"\xED\xA0\x80\xED\xBF\xBF\xF4\x90\x80\x80",
+         U"\uFFFD\uFFFD\uFFFD"},  // a surrogate; beyond Unicode
     };
     for (const auto& c : cases) {
         std::u32string decoded;
@@ -84,6 +90,9 @@ TEST_F(BlockFont, LaysOutWithKerningSpacingAndEighthsOfAPixel) {
 TEST_F(BlockFont, MeasuresBlanksToo) {
     EXPECT_EQ(font_.measureText("", kUnitSize, 0), Box{});
     EXPECT_EQ(font_.measureText("a", 2 * kUnitSize, 0), (Box{2, -10, 14, 0}));
+    EXPECT_EQ(font_.measureText("ab", 2 * kUnitSize, 0), (Box{2, -10, 22, 4}));  // kerned by -4
+    // The second "a" stands on pixel -3, shifted by 6/8, as its pen is at -2.3.
+    EXPECT_EQ(font_.measureText("aa", kUnitSize, -12.3F), (Box{-2, -5, 7, 0}));
     EXPECT_EQ(font_.measureText("   ", kUnitSize, 1), (Box{0, 0, 10, 0}));
     EXPECT_EQ(font_.measureText(" b ", kUnitSize, 0), (Box{0, -2, 10, 2}));
 }
@@ -111,12 +120,17 @@ TEST_F(BlockFont, AlignsAndClipsTheText) {
         {kLeft, kBaseline, 40, 10, {}},
         {kLeft, kBaseline, 1e30F, 10, {}},
         {kLeft, kBaseline, 10, NAN, {}},
+        // Infinite or not a number: nothing, rather than the text at an edge of the surface.
+        {kLeft, kBaseline, INFINITY, 10, {}},
+        {kLeft, VerticalAlignment::top, 10, INFINITY, {}},
+        {HorizontalAlignment::center, VerticalAlignment::center, 10, INFINITY, {}},
+        {HorizontalAlignment::center, VerticalAlignment::top, -INFINITY, NAN, {}},
     };
     for (const auto& c : cases) {
         // The surface lies inside a larger image, whose margin must stay untouched.
         OwnedImage<RGBA8> image = support::filledImage(30, 30, RGBA8{});
         OwnedImage<RGBA8> expected = support::copyOf(image.toRef());
-        expected.toRef().crop(c.ink.translate(5, 5)).fillAll({254, 100, 0, 77});
+        expected.toRef().crop(c.ink.translate(5, 5)).fillAll({254, 100, 40, 77});
         fillText(image.toRef().crop({5, 5, 25, 25}), font_, "a", kUnitSize, 0, kInk, c.x, c.y,
                  c.horizontal, c.vertical);
         EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "") << c.x << ", " << c.y;
@@ -139,20 +153,26 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
     OwnedImage<RGBA8> image = support::randomImage<RGBA8>(120, 40, 1);
     OwnedImage<RGBA8> expected = support::copyOf(image.toRef());
     const std::string_view text = "W1g %ii";
-    font.iterateCharacterPositions(text, 31, 0.7F, 0.25F, 0.5F, [&](const PlacedCharacter& c) {
-        GlyphCache fresh(info);
-        const ImageRef<const L8> glyph = fresh.requestGlyph(c.key, c.box.width(), c.box.height());
-        for (int32_t y = 0; y < glyph.h; ++y) {
-            for (int32_t x = 0; x < glyph.w; ++x) {
-                const auto mix = [v = glyph(x, y).l](int ink, int old) {
-                    return static_cast<uint8_t>((old * (255 - v) + ink * v + 128) / 256);
-                };
-                RGBA8& p = expected(3 + c.box.minX + x, 28 + c.box.minY + y);
-                p = {mix(kInk.r, p.r), mix(kInk.g, p.g), mix(kInk.b, p.b), kInk.a};
-            }
-        }
-    });
-    fillText(image.toRef(), font, text, 31, 0.7F, kInk, 3.25F, 28.5F, kLeft, kBaseline);
+    // Twice with one font, a quarter of a pixel apart: the cache must tell the two apart.
+    for (const float fractionY : {0.5F, 0.75F}) {
+        font.iterateCharacterPositions(
+            text, 31, 0.7F, 0.25F, fractionY, [&](const PlacedCharacter& c) {
+                GlyphCache fresh(info);
+                const ImageRef<const L8> glyph =
+                    fresh.requestGlyph(c.key, c.box.width(), c.box.height());
+                for (int32_t y = 0; y < glyph.h; ++y) {
+                    for (int32_t x = 0; x < glyph.w; ++x) {
+                        const auto mix = [v = glyph(x, y).l](int ink, int old) {
+                            return static_cast<uint8_t>((old * (255 - v) + ink * v + 128) / 256);
+                        };
+                        RGBA8& p = expected(3 + c.box.minX + x, 28 + c.box.minY + y);
+                        p = {mix(kInk.r, p.r), mix(kInk.g, p.g), mix(kInk.b, p.b), kInk.a};
+                    }
+                }
+            });
+        fillText(image.toRef(), font, text, 31, 0.7F, kInk, 3.25F, 28 + fractionY, kLeft,
+                 kBaseline);
+    }
     EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "");
 }
 

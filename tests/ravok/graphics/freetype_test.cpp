@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ravok/graphics/font.h"
 #include "ravok/graphics/image.h"
 #include "ravok/graphics/truetype.h"
 #include "ravok/graphics/truetype_raster.h"
@@ -41,6 +42,61 @@ TEST_F(FreeType, GivesTheSameMetrics) {
     EXPECT_EQ(ttf_GetFontVMetrics(info_).lineGap, hhea->Line_Gap);
     for (uint32_t glyph = 0; glyph < reference_.face()->num_glyphs; ++glyph) {
         EXPECT_EQ(ttf_GetGlyphAdvance(info_, glyph), reference_.load(glyph)->metrics.horiAdvance);
+    }
+}
+
+// At these sizes the advances are fractions of a pixel: the pen sums them unrounded, and each
+// character stands on the pen's whole pixel, shifted by the rest to the nearest eighth.
+TEST_F(FreeType, PlacesEachCharacterByTheSummedAdvances) {
+    const FT_Face face = reference_.face();
+    const auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const Font font(support::fontBytes());
+    // Letters of straight lines only, whose stored boxes are those of their points; a line feed is
+    // a blank like any other.
+    const std::string_view text = "HIT 1LE-\nTIL_/4";
+    for (const float size : {13.0F, 22.5F}) {
+        const float scale = size / static_cast<float>(hhea->Ascender - hhea->Descender);
+        constexpr float kSpacing = 0.3F;
+        constexpr float kStartX = 0.45F;
+        constexpr float kStartY = 0.7F;
+        std::vector<PlacedCharacter> placed;
+        font.iterateCharacterPositions(text, size, kSpacing, kStartX, kStartY,
+                                       [&](const PlacedCharacter& c) { placed.push_back(c); });
+        ASSERT_EQ(placed.size(), text.size());
+
+        float penX = kStartX;
+        int fractionalAdvances = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, text[i]);
+            if (i > 0) {
+                FT_Vector kerning{};
+                FT_Get_Kerning(face, FT_Get_Char_Index(face, text[i - 1]), glyph,
+                               FT_KERNING_UNSCALED, &kerning);
+                penX += static_cast<float>(kerning.x) * scale;
+            }
+            const float pixelX = std::floor(penX);
+            const float xShift = std::round((penX - pixelX) * 8) / 8;
+            const float yShift = std::round(kStartY * 8) / 8;
+            const FT_GlyphSlot slot = reference_.load(glyph);
+            const FT_Outline& outline = slot->outline;
+            FT_BBox units{};
+            FT_Outline_Get_CBox(&outline, &units);
+            const Box expected =
+                outline.n_points == 0
+                    ? Box::rectangle(static_cast<int32_t>(pixelX), 0, 0, 0)
+                    : Box{static_cast<int32_t>(pixelX + std::floor(units.xMin * scale + xShift)),
+                          static_cast<int32_t>(std::floor(-units.yMax * scale + yShift)),
+                          static_cast<int32_t>(pixelX + std::ceil(units.xMax * scale + xShift)),
+                          static_cast<int32_t>(std::ceil(-units.yMin * scale + yShift))};
+            EXPECT_EQ(placed[i].box, expected) << size << ", " << int{text[i]};
+            EXPECT_EQ(placed[i].key.xShift, xShift) << size << ", " << int{text[i]};
+            EXPECT_EQ(placed[i].key.yShift, yShift) << size << ", " << int{text[i]};
+
+            const float advance = static_cast<float>(slot->metrics.horiAdvance) * scale;
+            fractionalAdvances += advance != std::round(advance);
+            penX += advance + kSpacing;
+        }
+        EXPECT_GT(fractionalAdvances, 0) << size;
     }
 }
 

@@ -120,9 +120,9 @@ TEST(TrueType, MapsCharactersInFiveFormats) {
 }
 
 TEST(TrueType, KernsOnlyFromAHorizontalPairTable) {
-    for (const int coverage : {1, 0, 5}) {
+    for (const int coverage : {1, 0, 5, 0x201}) {  // horizontal pairs in format 0 only
         const FontData header = words({0, 1, 0, 26, coverage, 2, 0, 0, 0});
-        const FontData pairs = words({1, 2, -3, 2, 1, 4});
+        const FontData pairs = words({1, 2, -3, 2, 1, 4, 2, 2, 7});  // the last beyond the count
         const OpenFont font({.tables = {{"kern", join({header, pairs})}}});
         EXPECT_EQ(ttf_GetCodepointKernAdvance(font.info, 'a', 'b'), coverage == 1 ? -3 : 0);
         EXPECT_EQ(ttf_GetCodepointKernAdvance(font.info, 'b', 'a'), coverage == 1 ? 4 : 0);
