@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ravok/graphics/utf8.h"
@@ -87,6 +88,17 @@ TEST_F(BlockFont, LaysOutWithKerningSpacingAndEighthsOfAPixel) {
     }
 }
 
+TEST_F(BlockFont, RoundsEachShiftToTheNearestEighthWithHalvesUp) {
+    for (const auto& [fraction, shift] :
+         {std::pair{0.3125F, 0.375F}, {0.5625F, 0.625F}, {0.9375F, 1.0F}, {0.0625F, 0.125F}}) {
+        font_.iterateCharacterPositions("a", kUnitSize, 0, fraction, fraction,
+                                        [&](const PlacedCharacter& c) {
+                                            EXPECT_EQ(c.key.xShift, shift) << fraction;
+                                            EXPECT_EQ(c.key.yShift, shift) << fraction;
+                                        });
+    }
+}
+
 TEST_F(BlockFont, MeasuresBlanksToo) {
     EXPECT_EQ(font_.measureText("", kUnitSize, 0), Box{});
     EXPECT_EQ(font_.measureText("a", 2 * kUnitSize, 0), (Box{2, -10, 14, 0}));
@@ -116,6 +128,10 @@ TEST_F(BlockFont, AlignsAndClipsTheText) {
         {kLeft, VerticalAlignment::top, 10, 10, {11, 10, 17, 15}},
         {HorizontalAlignment::center, VerticalAlignment::center, 10, 10, {7, 7, 13, 12}},
         {kLeft, kBaseline, -3, 2, {0, 0, 4, 2}},
+        // A position left of or above the surface stands on the pixel below it, not the one
+        // nearer zero: floor(-3.95) = -4 puts the block on -3 to 3, floor(-2.95) = -3 its top on
+        // -3.
+        {kLeft, VerticalAlignment::top, -3.95F, -2.95F, {0, 0, 3, 2}},
         {kLeft, kBaseline, 16, 23, {17, 18, 20, 20}},
         {kLeft, kBaseline, 40, 10, {}},
         {kLeft, kBaseline, 1e30F, 10, {}},
@@ -153,8 +169,13 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
     OwnedImage<RGBA8> image = support::randomImage<RGBA8>(120, 40, 1);
     OwnedImage<RGBA8> expected = support::copyOf(image.toRef());
     const std::string_view text = "W1g %ii";
-    // Twice with one font, a quarter of a pixel apart: the cache must tell the two apart.
-    for (const float fractionY : {0.5F, 0.75F}) {
+    // Twice with one font, a quarter of a pixel apart: the cache must tell the two apart. Then
+    // over the left and top edges, where only the glyphs' visible parts may be blended.
+    const struct {
+        int32_t x, y;
+        float fractionY;
+    } placements[] = {{3, 28, 0.5F}, {3, 28, 0.75F}, {-6, 9, 0.5F}};
+    for (const auto& [x0, y0, fractionY] : placements) {
         font.iterateCharacterPositions(
             text, 31, 0.7F, 0.25F, fractionY, [&](const PlacedCharacter& c) {
                 GlyphCache fresh(info);
@@ -165,12 +186,15 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
                         const auto mix = [v = glyph(x, y).l](int ink, int old) {
                             return static_cast<uint8_t>((old * (255 - v) + ink * v + 128) / 256);
                         };
-                        RGBA8& p = expected(3 + c.box.minX + x, 28 + c.box.minY + y);
+                        const int32_t px = x0 + c.box.minX + x;
+                        const int32_t py = y0 + c.box.minY + y;
+                        if (px < 0 || py < 0) continue;
+                        RGBA8& p = expected(px, py);
                         p = {mix(kInk.r, p.r), mix(kInk.g, p.g), mix(kInk.b, p.b), kInk.a};
                     }
                 }
             });
-        fillText(image.toRef(), font, text, 31, 0.7F, kInk, 3.25F, 28 + fractionY, kLeft,
+        fillText(image.toRef(), font, text, 31, 0.7F, kInk, x0 + 0.25F, y0 + fractionY, kLeft,
                  kBaseline);
     }
     EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "");
