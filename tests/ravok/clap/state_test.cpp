@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "hosted_client.h"
+#include "support/deadline.h"
 
 namespace ravok {
 namespace {
@@ -12,6 +13,9 @@ namespace {
 class State : public testing::Test, public HostedClient {
 protected:
     State() { services.takeLog(); }
+
+    // A loader that loops for ever without asking the stream again fails instead of hanging.
+    const support::Deadline deadline_{"the state test"};
 
     const clap_plugin_state_t& state = instance.extension<clap_plugin_state_t>(CLAP_EXT_STATE);
 };

@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
 #include "ravok/core/mutex.h"
 #include "ravok/core/thread_pool.h"
 #include "support/allocation_counter.h"
+#include "support/deadline.h"
 #include "support/wait.h"
 
 namespace ravok {
@@ -21,21 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// A pool that loses a wake-up or a count waits for ever. This ends the test instead, as a
-/// failure, long after a correct pool has finished.
-class Deadline {
+/// A pool that loses a wake-up or a count waits for ever; this fails it instead.
+class Deadline : public support::Deadline {
 public:
-    Deadline() {
-        std::signal(SIGALRM, [](int) {
-            constexpr char kMessage[] = "the thread pool was still waiting at the deadline\n";
-            (void)!write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-            _exit(EXIT_FAILURE);
-        });
-        alarm(10);
-    }
-    ~Deadline() { alarm(0); }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
+    Deadline() : support::Deadline("the thread pool") {}
 };
 
 size_t stackSizeOfThisThread() {
