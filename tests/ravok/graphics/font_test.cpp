@@ -89,13 +89,14 @@ TEST_F(BlockFont, LaysOutWithKerningSpacingAndEighthsOfAPixel) {
 }
 
 TEST_F(BlockFont, RoundsEachShiftToTheNearestEighthWithHalvesUp) {
-    for (const auto& [fraction, shift] :
+    for (const auto& rounding :
          {std::pair{0.3125F, 0.375F}, {0.5625F, 0.625F}, {0.9375F, 1.0F}, {0.0625F, 0.125F}}) {
+        const auto [fraction, shift] = rounding;
+        PlacedCharacter placed{};
         font_.iterateCharacterPositions("a", kUnitSize, 0, fraction, fraction,
-                                        [&](const PlacedCharacter& c) {
-                                            EXPECT_EQ(c.key.xShift, shift) << fraction;
-                                            EXPECT_EQ(c.key.yShift, shift) << fraction;
-                                        });
+                                        [&](const PlacedCharacter& c) { placed = c; });
+        EXPECT_EQ(placed.key.xShift, shift) << fraction;
+        EXPECT_EQ(placed.key.yShift, shift) << fraction;
     }
 }
 
@@ -175,7 +176,8 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
         int32_t x, y;
         float fractionY;
     } placements[] = {{3, 28, 0.5F}, {3, 28, 0.75F}, {-6, 9, 0.5F}};
-    for (const auto& [x0, y0, fractionY] : placements) {
+    for (const auto& placement : placements) {
+        const auto [x0, y0, fractionY] = placement;
         font.iterateCharacterPositions(
             text, 31, 0.7F, 0.25F, fractionY, [&](const PlacedCharacter& c) {
                 GlyphCache fresh(info);
@@ -186,8 +188,8 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
                         const auto mix = [v = glyph(x, y).l](int ink, int old) {
                             return static_cast<uint8_t>((old * (255 - v) + ink * v + 128) / 256);
                         };
-                        const int32_t px = x0 + c.box.minX + x;
-                        const int32_t py = y0 + c.box.minY + y;
+                        const int32_t px = placement.x + c.box.minX + x;
+                        const int32_t py = placement.y + c.box.minY + y;
                         if (px < 0 || py < 0) continue;
                         RGBA8& p = expected(px, py);
                         p = {mix(kInk.r, p.r), mix(kInk.g, p.g), mix(kInk.b, p.b), kInk.a};
