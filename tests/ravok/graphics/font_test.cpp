@@ -170,16 +170,21 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
     OwnedImage<RGBA8> image = support::randomImage<RGBA8>(120, 40, 1);
     OwnedImage<RGBA8> expected = support::copyOf(image.toRef());
     const std::string_view text = "W1g %ii";
-    // Twice with one font, a quarter of a pixel apart: the cache must tell the two apart. Then
-    // over the left and top edges, where only the glyphs' visible parts may be blended.
+    // One font draws them all: its cache must tell apart glyphs that differ in one of their
+    // shifts or in their size, and only the parts inside the image may be blended.
     const struct {
-        int32_t x, y;
-        float fractionY;
-    } placements[] = {{3, 28, 0.5F}, {3, 28, 0.75F}, {-6, 9, 0.5F}};
+        float x, y, size;
+    } placements[] = {
+        {3.25F, 28.5F, 31},   {3.25F, 28.75F, 31},  // a quarter of a pixel apart vertically
+        {70.625F, 38.5F, 31},                       // horizontally, and past the right and bottom
+        {20.25F, 30.5F, 17},  {-5.75F, 9.5F, 31},   // another size; over the left and top
+    };
     for (const auto& placement : placements) {
-        const auto [x0, y0, fractionY] = placement;
+        const auto x0 = static_cast<int32_t>(std::floor(placement.x));
+        const auto y0 = static_cast<int32_t>(std::floor(placement.y));
         font.iterateCharacterPositions(
-            text, 31, 0.7F, 0.25F, fractionY, [&](const PlacedCharacter& c) {
+            text, placement.size, 0.7F, placement.x - x0, placement.y - y0,
+            [&](const PlacedCharacter& c) {
                 GlyphCache fresh(info);
                 const ImageRef<const L8> glyph =
                     fresh.requestGlyph(c.key, c.box.width(), c.box.height());
@@ -188,16 +193,16 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
                         const auto mix = [v = glyph(x, y).l](int ink, int old) {
                             return static_cast<uint8_t>((old * (255 - v) + ink * v + 128) / 256);
                         };
-                        const int32_t px = placement.x + c.box.minX + x;
-                        const int32_t py = placement.y + c.box.minY + y;
-                        if (px < 0 || py < 0) continue;
+                        const int32_t px = x0 + c.box.minX + x;
+                        const int32_t py = y0 + c.box.minY + y;
+                        if (!image.bounds().contains(px, py)) continue;
                         RGBA8& p = expected(px, py);
                         p = {mix(kInk.r, p.r), mix(kInk.g, p.g), mix(kInk.b, p.b), kInk.a};
                     }
                 }
             });
-        fillText(image.toRef(), font, text, 31, 0.7F, kInk, x0 + 0.25F, y0 + fractionY, kLeft,
-                 kBaseline);
+        fillText(image.toRef(), font, text, placement.size, 0.7F, kInk, placement.x, placement.y,
+                 kLeft, kBaseline);
     }
     EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "");
 }
