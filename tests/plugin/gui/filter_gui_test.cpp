@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -13,6 +16,8 @@
 #include "plugin/gui/layout.h"
 #include "plugin/gui/resources.h"
 #include "plugin/gui/widgets/label.h"
+#include "plugin/gui/widgets/led_bargraph.h"
+#include "plugin/gui/widgets/peak_label.h"
 #include "plugin/parameters/parameter_index.h"
 #include "ravok/gui/text_style.h"
 #include "support/editor_driver.h"
@@ -161,6 +166,25 @@ TEST(FilterGUI, PlacesAndSizesEveryChildAtEachScale) {
     }
 }
 
+/// A widget's raw layer alone, over a plain grey of the editor's base size.
+ravok::OwnedImage<ravok::RGBA8> drawnAlone(ravok::UIElement& widget) {
+    ravok::OwnedImage<ravok::RGBA8> picture =
+        support::filledImage<ravok::RGBA8>(759, 689, {200, 200, 200, 255});
+    const Box whole{0, 0, 759, 689};
+    widget.renderRaw(picture.toRef(), {&whole, 1});
+    return picture;
+}
+
+/// A label of the editor's own with `text`, where `shown` is.
+template <class Label>
+ravok::Owned<Label> twinOf(ravok::UIElement& shown, const ravok::Font& font, const char* text,
+                           float textSize) {
+    auto twin = ravok::mallocNew<Label>(shown.context(), text, font, ravok::RGBA8{10, 10, 10, 255},
+                                        textSize);
+    twin->position(shown.position());
+    return twin;
+}
+
 TEST(FilterGUI, TheVersionLabelReadsVersion2) {
     EditorInstance instance;
     support::EditorDriver user{instance.editor(), *instance.client};
@@ -168,22 +192,73 @@ TEST(FilterGUI, TheVersionLabelReadsVersion2) {
     ravok::UIElement& shown = *childrenOf(instance.editor())[16];
 
     const ravok::Font font(resources::font());
-    const auto expected = ravok::mallocNew<label::UILabel>(
-        instance.editor().context(), "Version 2.0", font, ravok::RGBA8{10, 10, 10, 255}, 20.0F);
-    expected->position(shown.position());
-    const auto drawn = [&](ravok::UIElement& label) {
-        ravok::OwnedImage<ravok::RGBA8> picture =
-            support::filledImage<ravok::RGBA8>(759, 689, {200, 200, 200, 255});
-        const Box whole{0, 0, 759, 689};
-        label.renderRaw(picture.toRef(), {&whole, 1});
-        return picture;
-    };
-    const ravok::OwnedImage<ravok::RGBA8> picture = drawn(shown);
+    const auto expected = twinOf<label::UILabel>(shown, font, "Version 2.0", 20.0F);
+    const ravok::OwnedImage<ravok::RGBA8> picture = drawnAlone(shown);
     EXPECT_NE(support::differences(
                   picture.toRef(),
                   support::filledImage<ravok::RGBA8>(759, 689, {200, 200, 200, 255}).toRef()),
               "");
-    EXPECT_EQ(support::differences(picture.toRef(), drawn(*expected).toRef()), "");
+    EXPECT_EQ(support::differences(picture.toRef(), drawnAlone(*expected).toRef()), "");
+}
+
+TEST(FilterGUI, TheInputMetersShowTheInputLevelAndTheOutputMetersTheLeftOutput) {
+    // Fully wet at first, so a silent input channel stays silent at the output. The input level
+    // is the mean of the two magnitudes at 0 dB of input gain: 0.4 in both cases.
+    const struct { float left, right; } cases[] = {{0.8F, 0.0F}, {0.0F, 0.8F}};
+    const ravok::Font font(resources::font());
+    for (const auto& [left, right] : cases) {
+        SCOPED_TRACE(testing::Message() << "left " << left << ", right " << right);
+        EditorInstance instance;
+        support::EditorDriver user{instance.editor(), *instance.client};
+        user.draw();
+        instance.client->resetFromHost(44100, 512, 2, 2);
+
+        constexpr int kFrames = 512;
+        std::vector<float> leftIn(kFrames, left);
+        std::vector<float> rightIn(kFrames, right);
+        std::vector<float> leftOut(kFrames);
+        std::vector<float> rightOut(kFrames);
+        const std::array<const float*, 2> inputs{leftIn.data(), rightIn.data()};
+        const std::array outputs{leftOut.data(), rightOut.data()};
+        instance.client->processAudioFromHost(inputs, outputs, kFrames, {});
+
+        const auto peakOf = [](const std::vector<float>& channel) {
+            float peak = 0;
+            for (const float sample : channel) peak = std::max(peak, std::abs(sample));
+            return peak;
+        };
+        const float leftPeak = peakOf(leftOut);
+        ASSERT_EQ(leftPeak > 0.1F, left > 0) << "the settings do not part the channels";
+        ASSERT_EQ(peakOf(rightOut) > 0.1F, right > 0);
+        ASSERT_LT(peakOf(left > 0 ? rightOut : leftOut), 1e-4F);  // well below the meters' floor
+
+        // Ratios of -60 to +6 dB; the read-outs start from a held 1e-12 and print two decimals.
+        const auto ratio = [](float level) {
+            return std::clamp((20 * std::log10(level) + 60) / 66, 0.0F, 1.0F);
+        };
+        const auto text = [](float level) {
+            char printed[16];
+            std::snprintf(printed, sizeof printed, "%.2f",
+                          20 * std::log10(std::max(level, 1e-12F)));
+            return std::string(printed);
+        };
+        const std::vector<ravok::UIElement*> made = childrenOf(instance.editor());
+        const struct {
+            const char* name;
+            size_t meter, readOut;
+            float level;
+        } shown[] = {{"input", 11, 13, 0.4F}, {"output", 12, 14, leftPeak}};
+        for (const auto& [name, meter, readOut, level] : shown) {
+            EXPECT_NEAR(dynamic_cast<UILEDBargraph&>(*made[meter]).getValue(0), ratio(level), 1e-5)
+                << name;
+            const auto expected =
+                twinOf<UIPEAKClickableLabel>(*made[readOut], font, text(level).c_str(), 22.0F);
+            EXPECT_EQ(support::differences(drawnAlone(*made[readOut]).toRef(),
+                                           drawnAlone(*expected).toRef()),
+                      "")
+                << name << " read-out, not " << text(level);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FilterGUITest,

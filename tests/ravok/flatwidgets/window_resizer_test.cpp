@@ -12,8 +12,9 @@ constexpr int kGripSide = 30;
 class GripEditor : public support::BlankEditor {
 public:
     explicit GripEditor(SizeConstraints::Scales scales)
-        : BlankEditor(SizeConstraints::discreteScales({100, 100}, scales)),
-          grip(emplaceChild<UIWindowResizer>()) {}
+        : GripEditor(SizeConstraints::discreteScales({100, 100}, scales)) {}
+    explicit GripEditor(const SizeConstraints& constraints)
+        : BlankEditor(constraints), grip(emplaceChild<UIWindowResizer>()) {}
 
     void reflow() override {
         grip.position({width() - kGripSide, height() - kGripSide, width(), height()});
@@ -51,6 +52,22 @@ TEST_F(WindowResizerTest, AsksOnlyWhenAnotherSizeBecomesTheNearest) {
     user.drag(40, 40, 30, 30);
     EXPECT_EQ(client->host.takeResizeRequests(),
               (Sizes{{200, 200}, {100, 100}, {50, 50}, {100, 100}}));
+}
+
+TEST(WindowResizer, EachAxisFollowsTheMouseAlongItAlone) {
+    const struct {
+        int dx, dy;
+        GUISize asked;
+    } drags[] = {
+        {60, 0, {160, 100}}, {0, 60, {100, 160}}, {-30, 0, {70, 100}}, {0, -30, {100, 70}}};
+    for (const auto& [dx, dy, asked] : drags) {
+        const Owned<support::TestClient> client = support::TestClient::with();
+        const auto editor = GUIGraphics::create<GripEditor>(
+            SizeConstraints::rectangularBounds({100, 100}, {50, 50}, {400, 400}));
+        support::EditorDriver user{*editor, *client};
+        user.drag(90, 90, dx, dy);
+        EXPECT_EQ(client->host.takeResizeRequests(), Sizes{asked}) << dx << ", " << dy;
+    }
 }
 
 TEST_F(WindowResizerTest, ItsColourTellsItsState) {

@@ -175,5 +175,36 @@ TEST(LEDBargraph, ThePeakMarkerHoldsTheTopAndFallsSevenHundredthsOfTheScaleASeco
                 0.1);
 }
 
+TEST(LEDBargraph, NoMarkerShowsWhileThePeakIsNothing) {
+    // Every pixel of both columns is then an unlit LED, the ground between bands or an edge between
+    // the two, none of them near as bright as the marker.
+    const struct {
+        const char* what;
+        std::vector<float> levels;
+        int secondsAfter;
+    } cases[] = {
+        {"fresh", {}, 0},
+        {"silence", {0}, 0},
+        {"below the range", {amplitude(-200)}, 0},
+        {"not a number", {std::nanf("")}, 0},
+        // 60/66 falls to nothing in 13 seconds at 0.07 a second.
+        {"fallen from 0 dB", {1, 0}, 14},
+    };
+    for (const auto& [what, levels, secondsAfter] : cases) {
+        Meter meter;
+        for (const float level : levels) meter.feed(level);
+        for (int second = 0; second < secondsAfter; ++second) meter.user.frame(1.0);
+        meter.user.draw();
+        int marked = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (const int x : kColumnMiddles) {
+                const RGBA8 shown = meter.user.pixel(x, y);
+                marked += shown.r > kUnlit.r + 10;
+            }
+        }
+        EXPECT_EQ(marked, 0) << what;
+    }
+}
+
 }  // namespace
 }  // namespace plugin

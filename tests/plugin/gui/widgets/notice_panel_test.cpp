@@ -91,6 +91,25 @@ TEST(NoticePanel, ItsLinesStand1Point2TextSizesApartAndAreCentredAcross) {
     EXPECT_NEAR(ink.lines[0] - alone.lines[0], 105 - (210.6 + 24), 0.5);
 }
 
+TEST(NoticePanel, EveryLineFeedEndsALineThatKeepsItsPlaceEvenWhenEmpty) {
+    // Line i of n is centred on (450 - 28.8 n) / 2 + 28.8 i + 24, and a lone line on 234.6. A
+    // text that ends with a line feed, as the editor's own notice does, ends in an empty line.
+    const float aloneInk = Notice(500, 450, "Ravok").ink().lines.at(0);
+    const struct {
+        const char* text;
+        int lines, line;
+    } cases[] = {
+        {"Ravok\n", 2, 0},   {"\nRavok", 2, 1},         {"Ravok\n\n", 3, 0},
+        {"\nRavok\n", 3, 1}, {"\n\n\nRavok\n\n", 6, 3},
+    };
+    for (const auto& [text, lines, line] : cases) {
+        const Notice::Ink ink = Notice(500, 450, text).ink();
+        ASSERT_EQ(ink.lines.size(), 1U) << text;
+        const double centre = (450 - 28.8 * lines) / 2 + 28.8 * line + 24;
+        EXPECT_NEAR(ink.lines[0] - aloneInk, centre - 234.6, 0.5) << text;
+    }
+}
+
 TEST(NoticePanel, ShrinksItsTextWhereTheLinesWouldNotFit) {
     // Centred on 100 / 2 + s (1.2 (9 - 5) + 1), the last of ten lines ends inside the panel only
     // when the size s is at most 50 / 6.3: smaller than a tenth of the height, and than 24.
