@@ -80,6 +80,20 @@ TEST_P(FilterGUITest, TheGripKeepsItsSizeInTheCorner) {
     const int inside = static_cast<int>(size.width) - layout::kGripSize + 2;
     const int outside = static_cast<int>(size.width) - layout::kGripSize - 2;
     const int y = static_cast<int>(size.height) - 2;
+    // Over the same background, the pale idle grip and the dark hovered one, both at 96/255,
+    // differ by 96 (250 - 70) / 255 = 67.8 in each channel.
+    const int right = static_cast<int>(size.width) - 1;
+    const int bottom = static_cast<int>(size.height) - 1;
+    user.moveTo(outside, y);
+    user.draw();
+    const ravok::RGBA8 idle = user.pixel(right, bottom);
+    user.moveTo(inside, y);
+    user.draw();
+    const ravok::RGBA8 hovered = user.pixel(right, bottom);
+    EXPECT_NEAR(idle.r - hovered.r, 67.8, 1.5);
+    EXPECT_NEAR(idle.g - hovered.g, 67.8, 1.5);
+    EXPECT_NEAR(idle.b - hovered.b, 67.8, 1.5);
+
     EXPECT_TRUE(user.press(inside, y));
     user.release();
     // Left of the grip lies only the background, which takes no click.

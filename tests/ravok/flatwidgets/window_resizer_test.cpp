@@ -95,6 +95,10 @@ TEST_F(WindowResizerTest, DrawsThreeStripesHoweverItIsCutUp) {
     for (int x = 3; x < kGripSide; x += 6)
         bottomRow += whole(70 + x, 99) == editor->ground ? '.' : '/';
     EXPECT_EQ(bottomRow, "/././");
+    std::string rightColumn;
+    for (int y = 3; y < kGripSide; y += 6)
+        rightColumn += whole(99, 70 + y) == editor->ground ? '.' : '/';
+    EXPECT_EQ(rightColumn, "/././");
     EXPECT_EQ(whole(80, 80), editor->ground);
 
     Vec<Box> tiles;

@@ -54,9 +54,9 @@ TEST(PeakReadOut, ShowsTheHeldPeakInDecibelsWithTwoDecimals) {
     const auto click = [](bool alt, bool twice) {
         return [alt, twice](ReadOut& readOut) {
             readOut.user.modifiers.altPressed = alt;
-            readOut.user.click(50, 20);
+            EXPECT_FALSE(readOut.user.click(50, 20)) << "a click was taken";
             if (twice) {
-                readOut.user.pressAgain(50, 20);
+                EXPECT_FALSE(readOut.user.pressAgain(50, 20)) << "a double click was taken";
                 readOut.user.release();
             }
             readOut.user.modifiers = {};
@@ -86,6 +86,14 @@ TEST(PeakReadOut, ShowsTheHeldPeakInDecibelsWithTwoDecimals) {
         EXPECT_EQ(support::differences(readOut.picture().toRef(), expected.picture().toRef()), "")
             << what << ": not " << text;
     }
+}
+
+TEST(PeakReadOut, KeepsTheColourThatItReportsApartFromItsInk) {
+    // The table above shows that the text is drawn in the ink all the same.
+    ReadOut readOut;
+    EXPECT_EQ(readOut.label.textColor(), kInk);
+    readOut.offer({0.5F});
+    EXPECT_EQ(readOut.label.textColor(), (RGBA8{180, 180, 80, 255}));
 }
 
 TEST(PeakReadOut, HoldsTheLargestMagnitudeOfEitherSign) {
