@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -71,6 +72,42 @@ TEST_F(ValueLabelTest, RedrawsWithTheNewValueWhenItsParameterChanges) {
     EXPECT_FALSE(user.draw().empty()) << "a change did not ask for a redraw";
     EXPECT_EQ(shown(label), "4000 hz");
     EXPECT_FALSE(support::differences(user.screenshot().toRef(), before.toRef()).empty());
+}
+
+TEST_F(ValueLabelTest, AClickableLabelGlowsInThePBRLayerUnderTheMouse) {
+    // The text stores its colour's alpha in the diffuse map, which a clickable label under the
+    // mouse raises by 40, up to 255.
+    UIAdvParamLabel& label = labelFor(kCutoff, false);
+    support::EditorDriver user{*editor, *client};
+    label.position({0, 0, 200, 40});
+    const auto highestAlpha = [&label] {
+        OwnedImage<RGBA8> diffuse = support::filledImage<RGBA8>(200, 40, {0, 0, 0, 0});
+        OwnedImage<L16> depth(200, 40);
+        OwnedImage<RGBA8> material(200, 40);
+        const Box whole{0, 0, 200, 40};
+        label.onDrawPBR(diffuse.toRef(), depth.toRef(), material.toRef(), {&whole, 1});
+        int highest = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 200; ++x) highest = std::max<int>(highest, diffuse(x, y).a);
+        }
+        return highest;
+    };
+    const struct {
+        bool clickable, hovered;
+        uint8_t alpha;
+        int shown;
+    } cases[] = {{false, false, 100, 100},
+                 {false, true, 100, 100},
+                 {true, false, 100, 100},
+                 {true, true, 100, 140},
+                 {true, true, 230, 255}};
+    for (const auto& c : cases) {
+        label.clickable = c.clickable;
+        label.textColor({200, 100, 50, c.alpha});
+        user.moveTo(c.hovered ? 100 : 250, c.hovered ? 20 : 150);
+        EXPECT_EQ(highestAlpha(), c.shown)
+            << "clickable " << c.clickable << ", hovered " << c.hovered << ", alpha " << +c.alpha;
+    }
 }
 
 }  // namespace
