@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plugin/editor_instance.h"
@@ -17,8 +19,14 @@
 #include "plugin/gui/resources.h"
 #include "plugin/gui/widgets/label.h"
 #include "plugin/gui/widgets/led_bargraph.h"
+#include "plugin/gui/widgets/menu.h"
+#include "plugin/gui/widgets/notice_panel.h"
+#include "plugin/gui/widgets/param_label.h"
 #include "plugin/gui/widgets/peak_label.h"
 #include "plugin/parameters/parameter_index.h"
+#include "ravok/flatwidgets/flat_knob.h"
+#include "ravok/flatwidgets/flat_switch.h"
+#include "ravok/gui/scaled_image.h"
 #include "ravok/gui/text_style.h"
 #include "support/editor_driver.h"
 #include "support/images.h"
@@ -272,6 +280,140 @@ TEST(FilterGUI, TheInputMetersShowTheInputLevelAndTheOutputMetersTheLeftOutput) 
                       "")
                 << name << " read-out, not " << text(level);
         }
+    }
+}
+
+/// The editor at its base size, drawn once, with its children in the order in which it made them.
+struct BaseEditor {
+    BaseEditor() { user.draw(); }
+
+    template <class Widget>
+    Widget& child(size_t index) {
+        return dynamic_cast<Widget&>(*childrenOf(instance.editor())[index]);
+    }
+
+    /// The child as it draws alone, and its twin, made by the test, in the child's place.
+    testing::AssertionResult drawsLike(size_t index, ravok::UIElement& twin) {
+        ravok::UIElement& shown = *childrenOf(instance.editor())[index];
+        twin.position(shown.position());
+        const std::string different =
+            support::differences(drawnAlone(shown).toRef(), drawnAlone(twin).toRef());
+        if (different.empty()) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << different;
+    }
+
+    EditorInstance instance;
+    support::EditorDriver user{instance.editor(), *instance.client};
+    const ravok::Font font{resources::font()};
+};
+
+TEST(FilterGUI, EachValueLabelShowsItsValueAndUnit) {
+    BaseEditor editor;
+    const struct {
+        size_t child;
+        const char* text;
+    } labels[] = {{2, "0.0 dB"}, {3, "0.0 dB"}, {5, "12050 hz"}, {10, "100 %"}};
+    for (const auto& [child, text] : labels) {
+        EXPECT_EQ(editor.child<UIAdvParamLabel>(child).paramString().view(), text) << child;
+    }
+}
+
+TEST(FilterGUI, TheMenusShowTheirChoices) {
+    // Closed, a menu shows the current value's text: each value in turn.
+    constexpr std::string_view kStageItems[] = {"LP24"};
+    constexpr std::string_view kOversamplingItems[] = {"x0", "x2", "x4"};
+    const struct {
+        size_t child;
+        ParameterIndex index;
+        std::span<const std::string_view> items;
+    } menus[] = {{8, kStage, kStageItems}, {15, kOversampling, kOversamplingItems}};
+    BaseEditor editor;
+    for (const auto& [child, index, items] : menus) {
+        auto& param = editor.instance.client->param<ravok::IntegerParameter>(index);
+        const auto& shown = editor.child<UIVerticalDropdownMenu>(child);
+        for (size_t value = 0; value < items.size(); ++value) {
+            param.setFromGUI(static_cast<double>(value));
+            auto twin = ravok::mallocNew<UIVerticalDropdownMenu>(editor.instance.editor().context(),
+                                                                 editor.font, param, items);
+            twin->textSize(shown.textSize());
+            EXPECT_TRUE(editor.drawsLike(child, *twin)) << items[value];
+        }
+    }
+}
+
+TEST(FilterGUI, TheNoticeClosesWithItsInvitationAndAnEmptyLine) {
+    // Of its ten lines, the last but one asks for the click, and the last is empty.
+    BaseEditor editor;
+    auto twin = ravok::mallocNew<UIClickable_NagScreen>(
+        editor.instance.editor().context(), editor.font,
+        std::string(8, '\n') + "Click me to close this window.\n");
+    ravok::UIElement& shown = *childrenOf(editor.instance.editor())[17];
+    twin->position(shown.position());
+    // From between lines 7 and 8, at 100 + 81 + 7.5 x 28.8, down.
+    const Box below{layout::kNotice.minX, 397, layout::kNotice.maxX, layout::kNotice.maxY};
+    EXPECT_EQ(support::differences(drawnAlone(shown).toRef().crop(below),
+                                   drawnAlone(*twin).toRef().crop(below)),
+              "");
+}
+
+TEST(FilterGUI, TheMetersSpanMinus60ToPlus6DecibelsInFourBands) {
+    // Above full scale, every band is lit and the marker stands at the top.
+    BaseEditor editor;
+    const std::vector<float> loud(64, 4.0F);
+    for (const size_t child : {11, 12}) {
+        editor.child<UILEDBargraph>(child).sendLinearValueToUI(loud, 44100);
+        auto twin =
+            ravok::mallocNew<UILEDBargraph>(editor.instance.editor().context(), MeterRange{-60, 6},
+                                            UILEDBargraph::Bands{12, 24, 36, 128});
+        twin->sendLinearValueToUI(loud, 44100);
+        EXPECT_TRUE(editor.drawsLike(child, *twin)) << child;
+    }
+}
+
+TEST(FilterGUI, EachKnobAndTheSwitchShowTheirParameterInTheirPictures) {
+    // The level strip has 101 frames, the cutoff's 101 and the resonance's 5.
+    BaseEditor editor;
+    ravok::Client& client = *editor.instance.client;
+    const ravok::OwnedImage<ravok::RGBA8> level =
+        ravok::decodeEmbeddedPicture(resources::levelKnob());
+    const ravok::OwnedImage<ravok::RGBA8> cutoff =
+        ravok::decodeEmbeddedPicture(resources::cutoffKnob());
+    const ravok::OwnedImage<ravok::RGBA8> resonance =
+        ravok::decodeEmbeddedPicture(resources::resonanceKnob());
+    const struct {
+        size_t child;
+        ParameterIndex index;
+        double value;
+        const ravok::OwnedImage<ravok::RGBA8>& strip;
+        int frames;
+    } knobs[] = {{0, kInputGain, -6, level, 101},
+                 {1, kOutputGain, 12, level, 101},
+                 {4, kCutoff, 5000, cutoff, 101},
+                 {6, kResonance, 3, resonance, 5},
+                 {9, kMix, 40, level, 101}};
+    const auto context = [&]() -> ravok::UIContext& { return editor.instance.editor().context(); };
+    for (const auto& [child, index, value, strip, frames] : knobs) {
+        client.param(index).setFromGUI(value);
+        ravok::Owned<ravok::UIFilmstripKnob> twin;
+        if (index == kResonance) {
+            twin = ravok::mallocNew<ravok::UIFilmstripKnob>(
+                context(), client.param<ravok::EnumParameter>(index), strip.toRef(), frames);
+        } else {
+            twin = ravok::mallocNew<ravok::UIFilmstripKnob>(
+                context(), client.param<ravok::FloatParameter>(index), strip.toRef(), frames);
+        }
+        EXPECT_TRUE(editor.drawsLike(child, *twin)) << "knob " << child;
+    }
+
+    const ravok::OwnedImage<ravok::RGBA8> on = ravok::decodeEmbeddedPicture(resources::switchOn());
+    const ravok::OwnedImage<ravok::RGBA8> off =
+        ravok::decodeEmbeddedPicture(resources::switchOff());
+    auto& mode = client.param<ravok::BoolParameter>(kMode);
+    for (const bool state : {false, true}) {
+        mode.setFromGUI(state);
+        auto twin =
+            ravok::mallocNew<ravok::UIImageSwitch>(context(), mode, on.toRef(), off.toRef());
+        EXPECT_TRUE(editor.drawsLike(7, *twin)) << "mode " << state;
     }
 }
 
