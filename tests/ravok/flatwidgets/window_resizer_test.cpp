@@ -73,7 +73,18 @@ TEST(WindowResizer, EachAxisFollowsTheMouseAlongItAlone) {
 TEST_F(WindowResizerTest, ItsColourTellsItsState) {
     EXPECT_TRUE(cornerShows({255, 255, 255, 96}));
     user.moveTo(90, 90);
+    EXPECT_EQ(user.listener().getMouseCursor(), MouseCursor::resizeDiagonal);
     EXPECT_TRUE(cornerShows({255, 255, 255, 150}));
+    // A press that does not move asks for nothing; its release and the mouse's leaving each give
+    // the colour before back.
+    user.press(90, 90);
+    EXPECT_TRUE(cornerShows({255, 255, 128, 200}));
+    user.release();
+    EXPECT_TRUE(cornerShows({255, 255, 255, 150}));
+    user.moveTo(40, 40);
+    EXPECT_TRUE(cornerShows({255, 255, 255, 96}));
+    EXPECT_TRUE(client->host.takeResizeRequests().empty());
+
     user.windowAcceptsResize = false;
     user.press(90, 90);
     user.moveBy(5, 5);
@@ -82,9 +93,10 @@ TEST_F(WindowResizerTest, ItsColourTellsItsState) {
 
     user.moveBy(99, 99);
     user.release();
-    user.tick(1.1);
+    // 1.2 seconds after the last refusal.
+    user.tick(1.15);
     EXPECT_TRUE(cornerShows({255, 96, 96, 200}));
-    user.tick(0.2);
+    user.tick(0.1);
     EXPECT_TRUE(cornerShows({255, 255, 255, 96}));
     EXPECT_TRUE(user.frame().empty());
 }

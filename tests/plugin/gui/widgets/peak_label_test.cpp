@@ -130,7 +130,7 @@ TEST(PeakReadOut, FormatsOnlyForTheFirstBlockAndANewMaximum) {
     readOut.user.click(50, 20);
     readOut.user.pressAgain(50, 20);
     readOut.user.release();
-    readOut.user.draw();
+    EXPECT_FALSE(readOut.user.draw().empty()) << "a reset asked for no redraw";
     EXPECT_TRUE(readOut.offer({0.01F}));
     EXPECT_FALSE(readOut.offer({0.005F}));
 }
