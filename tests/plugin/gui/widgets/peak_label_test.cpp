@@ -88,6 +88,37 @@ TEST(PeakReadOut, ShowsTheHeldPeakInDecibelsWithTwoDecimals) {
     }
 }
 
+TEST(PeakReadOut, InDecibelsHoldsThePositiveSamplesHighestLevelFromAFloorOfMinus119) {
+    const auto offer = [](std::vector<float> block) {
+        return [block](ReadOut& readOut) {
+            readOut.label.sendPEAKbufferinDB(block);
+            readOut.user.draw();
+        };
+    };
+    const auto reset = [](ReadOut& readOut) {
+        readOut.user.modifiers.altPressed = true;
+        readOut.user.click(50, 20);
+        readOut.user.modifiers = {};
+    };
+    const struct {
+        const char* what;
+        std::vector<std::function<void(ReadOut&)>> steps;
+        std::string_view text;
+    } cases[] = {
+        {"half of full scale", {offer({0.25F, 0.5F})}, "-6.02"},
+        {"nothing above the floor", {offer({-1.0F, 0.0F})}, "-119.00"},
+        {"a lower block", {offer({0.5F}), offer({0.25F})}, "-6.02"},
+        {"silence after a reset", {offer({0.5F}), reset, offer({0.0F})}, "-119.00"},
+    };
+    for (const auto& [what, steps, text] : cases) {
+        ReadOut readOut;
+        for (const auto& step : steps) step(readOut);
+        ReadOut expected({0, 0, 100, 40}, text);
+        EXPECT_EQ(support::differences(readOut.picture().toRef(), expected.picture().toRef()), "")
+            << what << ": not " << text;
+    }
+}
+
 TEST(PeakReadOut, KeepsTheColourThatItReportsApartFromItsInk) {
     // The table above shows that the text is drawn in the ink all the same.
     ReadOut readOut;
