@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "plugin/filter_client.h"
+#include "plugin/gui/widgets/label.h"
+#include "plugin/gui/widgets/menu.h"
+#include "plugin/gui/widgets/peak_label.h"
 #include "plugin/parameters/parameter_index.h"
 #include "support/editor_driver.h"
 #include "support/font.h"
@@ -72,6 +77,20 @@ TEST_F(ValueLabelTest, RedrawsWithTheNewValueWhenItsParameterChanges) {
     EXPECT_FALSE(user.draw().empty()) << "a change did not ask for a redraw";
     EXPECT_EQ(shown(label), "4000 hz");
     EXPECT_FALSE(support::differences(user.screenshot().toRef(), before.toRef()).empty());
+}
+
+TEST_F(ValueLabelTest, EachTextWidgetTakesSixteenPixelsAndTwoOfSpacingTimesAResizeFactor) {
+    constexpr std::string_view kItems[] = {"x0", "x2", "x4"};
+    UIAdvParamLabel& value = labelFor(kCutoff, false);
+    auto& text = editor->emplaceChild<label::UILabel>("Version", font, RGBA8{}, 20.0F);
+    auto& peak = editor->emplaceChild<UIPEAKClickableLabel>("0.0", font, RGBA8{}, 22.0F);
+    auto& menu = editor->emplaceChild<UIVerticalDropdownMenu>(
+        font, client->param<IntegerParameter>(kOversampling), kItems);
+    for (StyledText* widget : std::initializer_list<StyledText*>{&value, &text, &peak, &menu}) {
+        widget->settextresizefactor(1.5F);
+        EXPECT_EQ(widget->textSize(), 24);
+        EXPECT_EQ(widget->letterSpacing(), 3);
+    }
 }
 
 TEST_F(ValueLabelTest, AClickableLabelGlowsInThePBRLayerUnderTheMouse) {
