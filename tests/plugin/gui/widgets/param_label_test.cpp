@@ -18,6 +18,7 @@
 #include "support/editor_driver.h"
 #include "support/font.h"
 #include "support/images.h"
+#include "support/test_client.h"
 
 namespace plugin {
 namespace {
@@ -63,6 +64,24 @@ TEST_F(ValueLabelTest, GainsKeepOneDecimalAndTheOthersShowWholeNumbers) {
         param.setFromGUI(c.value);
         EXPECT_EQ(shown(labelFor(c.index, c.decimals)), c.text)
             << "parameter " << c.index << " at " << c.value;
+    }
+}
+
+TEST_F(ValueLabelTest, WithoutDecimalsAValueOfThreeCharactersOrMoreLosesItsLastThree) {
+    // Shorter ones stay whole; "%d" prints an integer.
+    const Owned<support::TestClient> counting =
+        support::TestClient::with(mallocNew<IntegerParameter>(0, "Count", "x", 0, 999, 0));
+    auto& count = counting->param<IntegerParameter>(0);
+    const auto label = mallocNew<UIAdvParamLabel>(editor->context(), count);  // goes first
+    const struct {
+        int value;
+        bool decimals;
+        const char* text;
+    } cases[] = {{99, false, "99 x"}, {100, false, " x"}, {999, true, "999 x"}};
+    for (const auto& c : cases) {
+        count.setFromGUI(c.value);
+        label->showDecimals(c.decimals);
+        EXPECT_EQ(shown(*label), c.text) << c.value;
     }
 }
 
