@@ -418,6 +418,7 @@ TEST(JpegDecoder, SearchesForARestartMarkerWithinItsBudget) {
         {0, 1, 0xD3, true},      {1534, 1, 0xD3, true},  {1535, 1, 0xD3, false},
         {0, 1535, 0xD3, true},   {0, 1536, 0xD3, false}, {767, 768, 0xD3, true},
         {768, 768, 0xD3, false}, {0, 1, 0xD2, false},    {0, 1, 0xD9, false},
+        {1536, 1, 0xD3, false},
     };
     for (const Case& c : cases) {
         Bytes bytes(c.skipped, 0x5A);
@@ -642,6 +643,12 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         {grayWith({0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F'}), Status::badSegmentLength},
         {grayWith({0xFF, 0xCC, 0, 4, 0, 0}), Status::arithmeticCoding},
         {grayWith({0xFF, 0xD9}), Status::unsupportedFrame},
+        // The last frame type and the last restart marker are markers of their own, not segments
+        // to pass over on the way to the frame.
+        {grayWith({0xFF, 0xCF, 0, 2}), Status::unsupportedFrame},
+        {grayWith({0xFF, 0xD7, 0, 2}), Status::unsupportedFrame},
+        // The class of a table is its bit 4 alone: 0x21 names DC table 1.
+        {grayWith(join({{0xFF, 0xC4, 0, 20, 0x21, 1}, Bytes(15, 0), {0}})), Status::good},
         // Sixteen zeros from position 49 would run past the block; from 48 they end it.
         {withBlock([](JpegWriter& w) { w.ac(15, 1).symbol(0xF0).symbol(0xF0).symbol(0xF0); }),
          Status::corruptData},
@@ -706,6 +713,8 @@ TEST(JpegDecoder, ReadsTheDensityOfJfifSegments) {
         {jfif(0, 3, 4), 0.75F, kUnknown},
         {jfif(1, 300, 0), kUnknown, kUnknown},  // no infinities from a zero density
         {jfif(1, 0, 300), kUnknown, 300},
+        // Without the thumbnail's size the density fields just fit.
+        {{0xFF, 0xE0, 0, 14, 'J', 'F', 'I', 'F', 0, 1, 2, 1, 1, 44, 0, 150}, 2, 150},
     };
     for (const Case& c : cases) {
         const Image image = loadPicture(grayWith(c.segment));
