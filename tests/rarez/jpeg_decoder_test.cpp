@@ -323,6 +323,24 @@ TEST(JpegDecoder, ARefinementWhoseZerosRunOutOfTheBandDropsItsCoefficient) {
     EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
 }
 
+TEST(JpegDecoder, ACorrectionBitSetsOnlyABitThatTheCoefficientLacks) {
+    // A first scan sets position 1 to 2 (1 at bit 1). Two refinements of bit 0 follow, each an
+    // end of band whose walk gives position 1 a correction bit of 1: the first makes it 3, and the
+    // second finds bit 0 already set and leaves it 3.
+    JpegWriter writer;
+    writer.quantization().huffman().frame(8, 8, {{1}}, 0xC2).scan({{1}}, 1, 63, 0x01);
+    writer.ac(0, 1).symbol(0);
+    for (int refinement = 0; refinement < 2; ++refinement) {
+        writer.scan({{1}}, 1, 63, 0x10).symbol(0).bits(1, 1);
+    }
+    support::CoefficientBlock block{};
+    block[1] = 3;
+    const std::array<uint8_t, 64> samples = support::plainIntegerSamples(block);
+    const Image image = loadPicture(writer.end());
+    EXPECT_EQ(image.errorMessage, nullptr);
+    EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
+}
+
 TEST(JpegDecoder, GivesTheTypeThatTheFlagsAskFor) {
     const Image rgb = loadPicture(fixture("h1v1"));
     const Image gray = loadPicture(fixture("gray"));
