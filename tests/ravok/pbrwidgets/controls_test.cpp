@@ -215,10 +215,14 @@ TEST_F(SwitchTest, AltSetsTheDefaultAndTheGestureLastsUntilTheRelease) {
 }
 
 TEST_F(SwitchTest, ItsAnimationFollowsTheHostAndSettles) {
-    user.frame();
-    choice.setFromHost(0);
-    EXPECT_FALSE(user.frame().empty());
     for (int i = 0; i < 60; ++i) user.frame();
+    choice.setFromHost(0);
+    // Each frame takes the animation e^(-10 / 60) of the way that is left, and asks for a redraw
+    // while its step is above 0.001.
+    const double keep = std::exp(-10 * support::EditorDriver::kFrameSeconds);
+    int moving = 0;
+    for (double left = 1; left * (1 - keep) > 0.001; left *= keep) ++moving;
+    for (int i = 0; i < moving; ++i) EXPECT_FALSE(user.frame().empty()) << i;
     EXPECT_TRUE(user.frame().empty());
 }
 
