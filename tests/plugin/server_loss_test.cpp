@@ -31,9 +31,8 @@ using namespace std::chrono_literals;
 
 /// Enough losses for a race that ends the process in one of several to show.
 constexpr int kLosses = 24;
-/// Far longer than any of these children takes on a loaded machine, and far shorter than a test's
-/// time-out.
-constexpr std::chrono::seconds kStallLimit{100};
+/// Closing a lost display could wait for ever on a lock of Xlib's, in the children below.
+constexpr std::chrono::seconds kStallLimit{60};
 /// Between two points at which the server hangs up on an opening display, in bytes of the server's
 /// answers. Odd, so that the points fall everywhere in the answers' 32-byte units.
 constexpr size_t kOpeningStep = 13;
