@@ -35,7 +35,7 @@ constexpr int kLosses = 24;
 constexpr std::chrono::seconds kStallLimit{60};
 /// Between two points at which the server hangs up on an opening display, in bytes of the server's
 /// answers. Odd, so that the points fall everywhere in the answers' 32-byte units.
-constexpr size_t kOpeningStep = 13;
+constexpr size_t kOpeningStep = 7;
 constexpr int kWidth = 759;
 constexpr int kHeight = 689;
 
@@ -159,7 +159,8 @@ void loseTheServerWhileTheEditorOpens() {
 
     int loss = 0;
     int opened = 0;
-    for (size_t bytes = 0; bytes <= opening; bytes += kOpeningStep, ++loss) {
+    // Past the opening, the hang-up waits for the events that the editor's window is sent later.
+    for (size_t bytes = 0; bytes <= opening + 16 * kOpeningStep; bytes += kOpeningStep, ++loss) {
         relay.hangUpAfter(bytes);
         if (gui.show()) ++opened;
         relay.hangUp();

@@ -24,8 +24,8 @@ void ignoreProtocolErrors(Display* display);
 /// losses on to it at any time later.
 Display* openDisplaySurvivingLoss(void (*lost)(Display*), Display*& halfMade);
 
-/// Puts the replaced handler back, unless the host has installed another since. Before this code
-/// may be unloaded, every display that `openDisplaySurvivingLoss` opened needs this call.
+/// Puts the replaced handler back, unless the host has installed another since: for when the
+/// display that `openDisplaySurvivingLoss` opened is closed or forgotten.
 void endServerLossSurvival();
 
 }  // namespace ravok
