@@ -165,12 +165,12 @@ void loseTheServerWhileTheEditorOpens() {
         if (gui.show()) ++opened;
         relay.hangUp();
         require(gui.hide(), "no hiding", loss);
+        require(XSetIOErrorHandler(hostsLossHandler) == hostsLossHandler,
+                "the host's handler is not back", loss);
     }
     std::fprintf(stderr, "%d of %d editors opened\n", opened, loss);
     require(opened > 0 && opened < loss, "the losses missed the opening", loss);
 
-    require(XSetIOErrorHandler(hostsLossHandler) == hostsLossHandler, "the host's handler is gone",
-            loss);
     relay.neverHangUp();
     require(gui.show(), "no editor after the losses", loss);
 }

@@ -65,7 +65,8 @@ void keepThisBinaryLoaded() {
     if (kept.exchange(true)) return;
     Dl_info binary{};
     if (dladdr(reinterpret_cast<void*>(&passOnLoss), &binary) == 0 || !binary.dli_fname) return;
-    // The binary is loaded already, so this only marks it. Inside a program, nothing is opened.
+    // The binary is loaded already, so this loads nothing: it takes a reference that is never
+    // given back, and marks the binary as never to be unloaded. Inside a program it does nothing.
     dlopen(binary.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
