@@ -1,4 +1,5 @@
-// The X server shuts down under the built binary's editor while audio plays and feeds its meters.
+// The X server goes away under the built binary's editor: while audio plays and feeds its meters,
+// while the editor opens its display, and after the host has unloaded one of two copies of it.
 // The workstation must go on: a plug-in that let Xlib end the process would end it with it.
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "ravok/window/x11/x11_errors.h"
 
 #include <dlfcn.h>
+#include <setjmp.h>
 
 #include <atomic>
-#include <csetjmp>
 
 // Xlib's interface for extensions. Its macros clash with the standard library, so it comes last
 // and stays here.
