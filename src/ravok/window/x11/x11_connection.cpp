@@ -27,8 +27,8 @@ constinit std::atomic<Display*> _liveDisplay = nullptr;
 /// loss, and would wait for that lock for ever. The half-made display of an opening that met the
 /// loss is in the same state. So each stays here, with all that Xlib holds for it: its socket's
 /// descriptor, and its buffers, its description of the screens and the events that it had queued,
-/// which come to some tens of kilobytes (about 50 KB for the editor's display on a plain server,
-/// 40 KB for one that was lost while it opened). That is kept each time the server is lost.
+/// which come to some tens of kilobytes (measured on a plain server: 50 to 90 KB, and 40 KB for
+/// one that was lost while it opened). That is kept each time the server is lost.
 struct LostDisplay {
     Display* display;
     LostDisplay* next;
