@@ -354,7 +354,8 @@ private:
         while (!tracks_.empty()) removeTrack(tracks_.size() - 1, oneIn(2, random_));
         module_.reset();
         ++tally_.reloads;
-        EXPECT_FALSE(host::Module::isLoaded(RAVOK_PLUGIN_FILE));
+        // Once an editor has been opened, the binary stays for the loss handler that it installed.
+        EXPECT_EQ(host::Module::isLoaded(RAVOK_PLUGIN_FILE), tally_.editorsOpened > 0);
         module_.emplace(RAVOK_PLUGIN_FILE);
         for (const SavedState& project : projects) {
             addTrack();
@@ -413,6 +414,7 @@ TEST(Stress, TheBinaryOutlastsABusyWorkstation) {
     const size_t threads = support::threadCount();
     const size_t descriptors = support::descriptorCount();
     std::fesetround(kHostRounding);
+    int editorsOpened = 0;
     {
         Abuse abuse(static_cast<Random::result_type>(seed));
         const auto end = std::chrono::steady_clock::now() + length;
@@ -427,10 +429,11 @@ TEST(Stress, TheBinaryOutlastsABusyWorkstation) {
             "%d gestures; %d damaged states refused and %d taken; %d reloads\n",
             round, tally.editorsOpened, tally.destroyedWithEditorOpen, tally.gesturesEnded,
             tally.damagedStatesRefused, tally.damagedStatesTaken, tally.reloads);
+        editorsOpened = tally.editorsOpened;
     }
     EXPECT_TRUE(keepsTheHostsMode());
     std::fesetround(FE_TONEAREST);
-    EXPECT_FALSE(host::Module::isLoaded(RAVOK_PLUGIN_FILE));
+    EXPECT_EQ(host::Module::isLoaded(RAVOK_PLUGIN_FILE), editorsOpened > 0);
     EXPECT_TRUE(support::waitUntil([&] { return support::threadCount() == threads; }))
         << support::threadCount() << " threads, " << threads << " before";
     EXPECT_EQ(support::descriptorCount(), descriptors);

@@ -323,6 +323,24 @@ TEST(JpegDecoder, ARefinementWhoseZerosRunOutOfTheBandDropsItsCoefficient) {
     EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
 }
 
+TEST(JpegDecoder, ACorrectionBitSetsOnlyABitThatTheCoefficientLacks) {
+    // A first scan sets position 1 to 2 (1 at bit 1). Two refinements of bit 0 follow, each an
+    // end of band whose walk gives position 1 a correction bit of 1: the first makes it 3, and the
+    // second finds bit 0 already set and leaves it 3.
+    JpegWriter writer;
+    writer.quantization().huffman().frame(8, 8, {{1}}, 0xC2).scan({{1}}, 1, 63, 0x01);
+    writer.ac(0, 1).symbol(0);
+    for (int refinement = 0; refinement < 2; ++refinement) {
+        writer.scan({{1}}, 1, 63, 0x10).symbol(0).bits(1, 1);
+    }
+    support::CoefficientBlock block{};
+    block[1] = 3;
+    const std::array<uint8_t, 64> samples = support::plainIntegerSamples(block);
+    const Image image = loadPicture(writer.end());
+    EXPECT_EQ(image.errorMessage, nullptr);
+    EXPECT_TRUE(pixelsOf(image) == Bytes(samples.begin(), samples.end()));
+}
+
 TEST(JpegDecoder, GivesTheTypeThatTheFlagsAskFor) {
     const Image rgb = loadPicture(fixture("h1v1"));
     const Image gray = loadPicture(fixture("gray"));
@@ -418,6 +436,7 @@ TEST(JpegDecoder, SearchesForARestartMarkerWithinItsBudget) {
         {0, 1, 0xD3, true},      {1534, 1, 0xD3, true},  {1535, 1, 0xD3, false},
         {0, 1535, 0xD3, true},   {0, 1536, 0xD3, false}, {767, 768, 0xD3, true},
         {768, 768, 0xD3, false}, {0, 1, 0xD2, false},    {0, 1, 0xD9, false},
+        {1536, 1, 0xD3, false},
     };
     for (const Case& c : cases) {
         Bytes bytes(c.skipped, 0x5A);
@@ -642,6 +661,12 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         {grayWith({0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F'}), Status::badSegmentLength},
         {grayWith({0xFF, 0xCC, 0, 4, 0, 0}), Status::arithmeticCoding},
         {grayWith({0xFF, 0xD9}), Status::unsupportedFrame},
+        // The last frame type and the last restart marker are markers of their own, not segments
+        // to pass over on the way to the frame.
+        {grayWith({0xFF, 0xCF, 0, 2}), Status::unsupportedFrame},
+        {grayWith({0xFF, 0xD7, 0, 2}), Status::unsupportedFrame},
+        // The class of a table is its bit 4 alone: 0x21 names DC table 1.
+        {grayWith(join({{0xFF, 0xC4, 0, 20, 0x21, 1}, Bytes(15, 0), {0}})), Status::good},
         // Sixteen zeros from position 49 would run past the block; from 48 they end it.
         {withBlock([](JpegWriter& w) { w.ac(15, 1).symbol(0xF0).symbol(0xF0).symbol(0xF0); }),
          Status::corruptData},
@@ -706,6 +731,8 @@ TEST(JpegDecoder, ReadsTheDensityOfJfifSegments) {
         {jfif(0, 3, 4), 0.75F, kUnknown},
         {jfif(1, 300, 0), kUnknown, kUnknown},  // no infinities from a zero density
         {jfif(1, 0, 300), kUnknown, 300},
+        // Without the thumbnail's size the density fields just fit.
+        {{0xFF, 0xE0, 0, 14, 'J', 'F', 'I', 'F', 0, 1, 2, 1, 1, 44, 0, 150}, 2, 150},
     };
     for (const Case& c : cases) {
         const Image image = loadPicture(grayWith(c.segment));

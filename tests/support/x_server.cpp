@@ -8,11 +8,17 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/record.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +64,49 @@ std::string readLine(int descriptor) {
     return line;
 }
 
+/// A listening socket on the port of a free TCP display, and that display's number.
+std::pair<int, int> listenOnAFreeDisplay() {
+    constexpr int kFirstPort = 6000;  // X's TCP port for display 0
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    for (int display = 100; display < 1000; ++display) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(kFirstPort + display);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(listener, 4) == 0) {
+            return {listener, display};
+        }
+    }
+    throw std::runtime_error("no free display for the relay");
+}
+
+/// A connection to the local display `name` (":N"), through its abstract socket or its file.
+int connectTo(const std::string& name) {
+    const std::string path = "/tmp/.X11-unix/X" + name.substr(name.find(':') + 1);
+    for (const bool abstract : {true, false}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() +
+                                                   (abstract ? 1 : 0));
+        const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (connect(server, reinterpret_cast<sockaddr*>(&address), length) == 0) return server;
+        close(server);
+    }
+    throw std::runtime_error("cannot reach the X server " + name);
+}
+
+bool writeAll(int to, const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = send(to, bytes, count, MSG_NOSIGNAL);
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 }  // namespace
 
 XServer::XServer() {
@@ -80,6 +129,79 @@ void XServer::stop() {
     if (std::exchange(stopped_, true)) return;
     kill(process_, SIGTERM);
     waitpid(process_, nullptr, 0);
+}
+
+XRelay::XRelay() : serverDisplay_(std::getenv("DISPLAY")) {
+    const auto [listener, display] = listenOnAFreeDisplay();
+    listener_ = listener;
+    if (pipe2(stopper_, O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
+    setenv("DISPLAY", ("127.0.0.1:" + std::to_string(display)).c_str(), 1);
+    thread_ = std::thread([this] { relay(); });
+}
+
+XRelay::~XRelay() {
+    const char stop = 0;
+    write(stopper_[1], &stop, 1);
+    thread_.join();
+    close(stopper_[0]);
+    close(stopper_[1]);
+    close(listener_);
+    setenv("DISPLAY", serverDisplay_.c_str(), 1);
+}
+
+void XRelay::hangUp() {
+    const std::lock_guard lock(mutex_);
+    if (client_ >= 0) shutdown(client_, SHUT_RDWR);
+}
+
+void XRelay::relay() {
+    for (;;) {
+        std::array<pollfd, 2> waits{{{listener_, POLLIN, 0}, {stopper_[0], POLLIN, 0}}};
+        poll(waits.data(), waits.size(), -1);
+        if (waits[1].revents != 0) return;
+        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) serve(client);
+    }
+}
+
+/// Until either side hangs up, the relay is hung up, stopped or has a new connection to serve.
+void XRelay::serve(int client) {
+    const int server = connectTo(serverDisplay_);
+    const int noDelay = 1;
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    {
+        const std::lock_guard lock(mutex_);
+        client_ = client;
+    }
+    sent_ = 0;
+    const size_t limit = limit_;
+    for (bool open = limit > 0; open;) {
+        std::array<pollfd, 4> waits{{{client, POLLIN, 0},
+                                     {server, POLLIN, 0},
+                                     {listener_, POLLIN, 0},
+                                     {stopper_[0], POLLIN, 0}}};
+        poll(waits.data(), waits.size(), -1);
+        if (waits[0].revents != 0) open = pass(client, server, false, limit);
+        if (open && waits[1].revents != 0) open = pass(server, client, true, limit);
+        if (waits[2].revents != 0 || waits[3].revents != 0) open = false;
+    }
+    const std::lock_guard lock(mutex_);
+    shutdown(client, SHUT_RDWR);
+    close(client);
+    client_ = -1;
+    close(server);
+}
+
+/// Passes on what one side has sent, but no more than `limit` bytes of the server's in all. False
+/// once the connection is over.
+bool XRelay::pass(int from, int to, bool fromServer, size_t limit) {
+    std::array<char, 4096> bytes;
+    const size_t room = fromServer ? std::min(bytes.size(), limit - sent_) : bytes.size();
+    const ssize_t count = read(from, bytes.data(), room);
+    if (count <= 0 || !writeAll(to, bytes.data(), static_cast<size_t>(count))) return false;
+    if (!fromServer) return true;
+    sent_ += static_cast<size_t>(count);
+    return sent_ < limit;
 }
 
 XHost::XHost() : display_(XOpenDisplay(nullptr)) {

@@ -2,7 +2,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "ravok/graphics/image.h"
@@ -36,6 +41,43 @@ public:
 private:
     pid_t process_;
     bool stopped_ = false;
+};
+
+/// Stands between the test's X server and the programs that connect to it after construction, and
+/// hangs up on one as the server does when it is killed: at a set moment of the server's answers,
+/// so that a test can put the loss anywhere in an exchange, always at the same place. DISPLAY names
+/// the relay while it lives. One connection at a time; a new one ends the one before.
+class XRelay {
+public:
+    XRelay();
+    ~XRelay();
+    XRelay(const XRelay&) = delete;
+    XRelay& operator=(const XRelay&) = delete;
+
+    /// The next connection is hung up once the server has sent it `bytes`, before it sends more.
+    void hangUpAfter(size_t bytes) { limit_ = bytes; }
+    /// The next connection is hung up only by `hangUp`.
+    void neverHangUp() { limit_ = kNever; }
+    /// Hangs up the present connection, if it is still there.
+    void hangUp();
+    /// What the server has sent the latest connection, whether it was hung up or not.
+    size_t bytesSent() const { return sent_; }
+
+private:
+    static constexpr size_t kNever = SIZE_MAX;
+
+    void relay();
+    void serve(int client);
+    bool pass(int from, int to, bool fromServer, size_t limit);
+
+    std::string serverDisplay_;
+    int listener_;
+    int stopper_[2];
+    std::atomic<size_t> limit_ = kNever;
+    std::atomic<size_t> sent_ = 0;
+    std::mutex mutex_;
+    int client_ = -1;  ///< Under `mutex_`.
+    std::thread thread_;
 };
 
 /// The host's side of the X server: its windows, and the user's hands and eyes. For one thread.

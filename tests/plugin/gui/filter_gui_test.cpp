@@ -3,17 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plugin/editor_instance.h"
 #include "plugin/gui/layout.h"
 #include "plugin/gui/resources.h"
 #include "plugin/gui/widgets/label.h"
+#include "plugin/gui/widgets/led_bargraph.h"
+#include "plugin/gui/widgets/menu.h"
+#include "plugin/gui/widgets/notice_panel.h"
+#include "plugin/gui/widgets/param_label.h"
+#include "plugin/gui/widgets/peak_label.h"
 #include "plugin/parameters/parameter_index.h"
+#include "ravok/flatwidgets/flat_knob.h"
+#include "ravok/flatwidgets/flat_switch.h"
+#include "ravok/gui/scaled_image.h"
 #include "ravok/gui/text_style.h"
 #include "support/editor_driver.h"
 #include "support/images.h"
@@ -75,6 +88,20 @@ TEST_P(FilterGUITest, TheGripKeepsItsSizeInTheCorner) {
     const int inside = static_cast<int>(size.width) - layout::kGripSize + 2;
     const int outside = static_cast<int>(size.width) - layout::kGripSize - 2;
     const int y = static_cast<int>(size.height) - 2;
+    // Over the same background, the pale idle grip and the dark hovered one, both at 96/255,
+    // differ by 96 (250 - 70) / 255 = 67.8 in each channel.
+    const int right = static_cast<int>(size.width) - 1;
+    const int bottom = static_cast<int>(size.height) - 1;
+    user.moveTo(outside, y);
+    user.draw();
+    const ravok::RGBA8 idle = user.pixel(right, bottom);
+    user.moveTo(inside, y);
+    user.draw();
+    const ravok::RGBA8 hovered = user.pixel(right, bottom);
+    EXPECT_NEAR(idle.r - hovered.r, 67.8, 1.5);
+    EXPECT_NEAR(idle.g - hovered.g, 67.8, 1.5);
+    EXPECT_NEAR(idle.b - hovered.b, 67.8, 1.5);
+
     EXPECT_TRUE(user.press(inside, y));
     user.release();
     // Left of the grip lies only the background, which takes no click.
@@ -161,6 +188,25 @@ TEST(FilterGUI, PlacesAndSizesEveryChildAtEachScale) {
     }
 }
 
+/// A widget's raw layer alone, over a plain grey of the editor's base size.
+ravok::OwnedImage<ravok::RGBA8> drawnAlone(ravok::UIElement& widget) {
+    ravok::OwnedImage<ravok::RGBA8> picture =
+        support::filledImage<ravok::RGBA8>(759, 689, {200, 200, 200, 255});
+    const Box whole{0, 0, 759, 689};
+    widget.renderRaw(picture.toRef(), {&whole, 1});
+    return picture;
+}
+
+/// A label of the editor's own with `text`, where `shown` is.
+template <class Label>
+ravok::Owned<Label> twinOf(ravok::UIElement& shown, const ravok::Font& font, const char* text,
+                           float textSize) {
+    auto twin = ravok::mallocNew<Label>(shown.context(), text, font, ravok::RGBA8{10, 10, 10, 255},
+                                        textSize);
+    twin->position(shown.position());
+    return twin;
+}
+
 TEST(FilterGUI, TheVersionLabelReadsVersion2) {
     EditorInstance instance;
     support::EditorDriver user{instance.editor(), *instance.client};
@@ -168,22 +214,207 @@ TEST(FilterGUI, TheVersionLabelReadsVersion2) {
     ravok::UIElement& shown = *childrenOf(instance.editor())[16];
 
     const ravok::Font font(resources::font());
-    const auto expected = ravok::mallocNew<label::UILabel>(
-        instance.editor().context(), "Version 2.0", font, ravok::RGBA8{10, 10, 10, 255}, 20.0F);
-    expected->position(shown.position());
-    const auto drawn = [&](ravok::UIElement& label) {
-        ravok::OwnedImage<ravok::RGBA8> picture =
-            support::filledImage<ravok::RGBA8>(759, 689, {200, 200, 200, 255});
-        const Box whole{0, 0, 759, 689};
-        label.renderRaw(picture.toRef(), {&whole, 1});
-        return picture;
-    };
-    const ravok::OwnedImage<ravok::RGBA8> picture = drawn(shown);
+    const auto expected = twinOf<label::UILabel>(shown, font, "Version 2.0", 20.0F);
+    const ravok::OwnedImage<ravok::RGBA8> picture = drawnAlone(shown);
     EXPECT_NE(support::differences(
                   picture.toRef(),
                   support::filledImage<ravok::RGBA8>(759, 689, {200, 200, 200, 255}).toRef()),
               "");
-    EXPECT_EQ(support::differences(picture.toRef(), drawn(*expected).toRef()), "");
+    EXPECT_EQ(support::differences(picture.toRef(), drawnAlone(*expected).toRef()), "");
+}
+
+TEST(FilterGUI, TheInputMetersShowTheInputLevelAndTheOutputMetersTheLeftOutput) {
+    // Fully wet at first, so a silent input channel stays silent at the output. The input level
+    // is the mean of the two magnitudes at 0 dB of input gain: 0.4 in both cases.
+    const struct { float left, right; } cases[] = {{0.8F, 0.0F}, {0.0F, 0.8F}};
+    const ravok::Font font(resources::font());
+    for (const auto& [left, right] : cases) {
+        SCOPED_TRACE(testing::Message() << "left " << left << ", right " << right);
+        EditorInstance instance;
+        support::EditorDriver user{instance.editor(), *instance.client};
+        user.draw();
+        instance.client->resetFromHost(44100, 512, 2, 2);
+
+        constexpr int kFrames = 512;
+        std::vector<float> leftIn(kFrames, left);
+        std::vector<float> rightIn(kFrames, right);
+        std::vector<float> leftOut(kFrames);
+        std::vector<float> rightOut(kFrames);
+        const std::array<const float*, 2> inputs{leftIn.data(), rightIn.data()};
+        const std::array outputs{leftOut.data(), rightOut.data()};
+        instance.client->processAudioFromHost(inputs, outputs, kFrames, {});
+
+        const auto peakOf = [](const std::vector<float>& channel) {
+            float peak = 0;
+            for (const float sample : channel) peak = std::max(peak, std::abs(sample));
+            return peak;
+        };
+        const float leftPeak = peakOf(leftOut);
+        ASSERT_EQ(leftPeak > 0.1F, left > 0) << "the settings do not part the channels";
+        ASSERT_EQ(peakOf(rightOut) > 0.1F, right > 0);
+        ASSERT_LT(peakOf(left > 0 ? rightOut : leftOut), 1e-4F);  // well below the meters' floor
+
+        // Ratios of -60 to +6 dB; the read-outs start from a held 1e-12 and print two decimals.
+        const auto ratio = [](float level) {
+            return std::clamp((20 * std::log10(level) + 60) / 66, 0.0F, 1.0F);
+        };
+        const auto text = [](float level) {
+            char printed[16];
+            std::snprintf(printed, sizeof printed, "%.2f",
+                          20 * std::log10(std::max(level, 1e-12F)));
+            return std::string(printed);
+        };
+        const std::vector<ravok::UIElement*> made = childrenOf(instance.editor());
+        const struct {
+            const char* name;
+            size_t meter, readOut;
+            float level;
+        } shown[] = {{"input", 11, 13, 0.4F}, {"output", 12, 14, leftPeak}};
+        for (const auto& [name, meter, readOut, level] : shown) {
+            EXPECT_NEAR(dynamic_cast<UILEDBargraph&>(*made[meter]).getValue(0), ratio(level), 1e-5)
+                << name;
+            const auto expected =
+                twinOf<UIPEAKClickableLabel>(*made[readOut], font, text(level).c_str(), 22.0F);
+            EXPECT_EQ(support::differences(drawnAlone(*made[readOut]).toRef(),
+                                           drawnAlone(*expected).toRef()),
+                      "")
+                << name << " read-out, not " << text(level);
+        }
+    }
+}
+
+/// The editor at its base size, drawn once, with its children in the order in which it made them.
+struct BaseEditor {
+    BaseEditor() { user.draw(); }
+
+    template <class Widget>
+    Widget& child(size_t index) {
+        return dynamic_cast<Widget&>(*childrenOf(instance.editor())[index]);
+    }
+
+    /// The child as it draws alone, and its twin, made by the test, in the child's place.
+    testing::AssertionResult drawsLike(size_t index, ravok::UIElement& twin) {
+        ravok::UIElement& shown = *childrenOf(instance.editor())[index];
+        twin.position(shown.position());
+        const std::string different =
+            support::differences(drawnAlone(shown).toRef(), drawnAlone(twin).toRef());
+        if (different.empty()) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << different;
+    }
+
+    EditorInstance instance;
+    support::EditorDriver user{instance.editor(), *instance.client};
+    const ravok::Font font{resources::font()};
+};
+
+TEST(FilterGUI, EachValueLabelShowsItsValueAndUnit) {
+    BaseEditor editor;
+    const struct {
+        size_t child;
+        const char* text;
+    } labels[] = {{2, "0.0 dB"}, {3, "0.0 dB"}, {5, "12050 hz"}, {10, "100 %"}};
+    for (const auto& [child, text] : labels) {
+        EXPECT_EQ(editor.child<UIAdvParamLabel>(child).paramString().view(), text) << child;
+    }
+}
+
+TEST(FilterGUI, TheMenusShowTheirChoices) {
+    // Closed, a menu shows the current value's text: each value in turn.
+    constexpr std::string_view kStageItems[] = {"LP24"};
+    constexpr std::string_view kOversamplingItems[] = {"x0", "x2", "x4"};
+    const struct {
+        size_t child;
+        ParameterIndex index;
+        std::span<const std::string_view> items;
+    } menus[] = {{8, kStage, kStageItems}, {15, kOversampling, kOversamplingItems}};
+    BaseEditor editor;
+    for (const auto& [child, index, items] : menus) {
+        auto& param = editor.instance.client->param<ravok::IntegerParameter>(index);
+        const auto& shown = editor.child<UIVerticalDropdownMenu>(child);
+        for (size_t value = 0; value < items.size(); ++value) {
+            param.setFromGUI(static_cast<double>(value));
+            auto twin = ravok::mallocNew<UIVerticalDropdownMenu>(editor.instance.editor().context(),
+                                                                 editor.font, param, items);
+            twin->textSize(shown.textSize());
+            EXPECT_TRUE(editor.drawsLike(child, *twin)) << items[value];
+        }
+    }
+}
+
+TEST(FilterGUI, TheNoticeClosesWithItsInvitationAndAnEmptyLine) {
+    // Of its ten lines, the last but one asks for the click, and the last is empty.
+    BaseEditor editor;
+    auto twin = ravok::mallocNew<UIClickable_NagScreen>(
+        editor.instance.editor().context(), editor.font,
+        std::string(8, '\n') + "Click me to close this window.\n");
+    ravok::UIElement& shown = *childrenOf(editor.instance.editor())[17];
+    twin->position(shown.position());
+    // From between lines 7 and 8, at 100 + 81 + 7.5 x 28.8, down.
+    const Box below{layout::kNotice.minX, 397, layout::kNotice.maxX, layout::kNotice.maxY};
+    EXPECT_EQ(support::differences(drawnAlone(shown).toRef().crop(below),
+                                   drawnAlone(*twin).toRef().crop(below)),
+              "");
+}
+
+TEST(FilterGUI, TheMetersSpanMinus60ToPlus6DecibelsInFourBands) {
+    // Above full scale, every band is lit and the marker stands at the top.
+    BaseEditor editor;
+    const std::vector<float> loud(64, 4.0F);
+    for (const size_t child : {11, 12}) {
+        editor.child<UILEDBargraph>(child).sendLinearValueToUI(loud, 44100);
+        auto twin =
+            ravok::mallocNew<UILEDBargraph>(editor.instance.editor().context(), MeterRange{-60, 6},
+                                            UILEDBargraph::Bands{12, 24, 36, 128});
+        twin->sendLinearValueToUI(loud, 44100);
+        EXPECT_TRUE(editor.drawsLike(child, *twin)) << child;
+    }
+}
+
+TEST(FilterGUI, EachKnobAndTheSwitchShowTheirParameterInTheirPictures) {
+    // The level strip has 101 frames, the cutoff's 101 and the resonance's 5.
+    BaseEditor editor;
+    ravok::Client& client = *editor.instance.client;
+    const ravok::OwnedImage<ravok::RGBA8> level =
+        ravok::decodeEmbeddedPicture(resources::levelKnob());
+    const ravok::OwnedImage<ravok::RGBA8> cutoff =
+        ravok::decodeEmbeddedPicture(resources::cutoffKnob());
+    const ravok::OwnedImage<ravok::RGBA8> resonance =
+        ravok::decodeEmbeddedPicture(resources::resonanceKnob());
+    const struct {
+        size_t child;
+        ParameterIndex index;
+        double value;
+        const ravok::OwnedImage<ravok::RGBA8>& strip;
+        int frames;
+    } knobs[] = {{0, kInputGain, -6, level, 101},
+                 {1, kOutputGain, 12, level, 101},
+                 {4, kCutoff, 5000, cutoff, 101},
+                 {6, kResonance, 3, resonance, 5},
+                 {9, kMix, 40, level, 101}};
+    const auto context = [&]() -> ravok::UIContext& { return editor.instance.editor().context(); };
+    for (const auto& [child, index, value, strip, frames] : knobs) {
+        client.param(index).setFromGUI(value);
+        ravok::Owned<ravok::UIFilmstripKnob> twin;
+        if (index == kResonance) {
+            twin = ravok::mallocNew<ravok::UIFilmstripKnob>(
+                context(), client.param<ravok::EnumParameter>(index), strip.toRef(), frames);
+        } else {
+            twin = ravok::mallocNew<ravok::UIFilmstripKnob>(
+                context(), client.param<ravok::FloatParameter>(index), strip.toRef(), frames);
+        }
+        EXPECT_TRUE(editor.drawsLike(child, *twin)) << "knob " << child;
+    }
+
+    const ravok::OwnedImage<ravok::RGBA8> on = ravok::decodeEmbeddedPicture(resources::switchOn());
+    const ravok::OwnedImage<ravok::RGBA8> off =
+        ravok::decodeEmbeddedPicture(resources::switchOff());
+    auto& mode = client.param<ravok::BoolParameter>(kMode);
+    for (const bool state : {false, true}) {
+        mode.setFromGUI(state);
+        auto twin =
+            ravok::mallocNew<ravok::UIImageSwitch>(context(), mode, on.toRef(), off.toRef());
+        EXPECT_TRUE(editor.drawsLike(7, *twin)) << "mode " << state;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FilterGUITest,

@@ -89,6 +89,19 @@ TEST_P(DragTest, AnEndHoldsUntilTheMouseIsBackOrTheDragIsOver) {
     }
 }
 
+TEST_P(DragTest, AnEndReachedExactlyHoldsTooAndLetsGoAtThePointWhereItWasReached) {
+    // 80 pixels from the middle are exactly half the range.
+    for (const auto& [direction, end] : {std::pair{1, 1.0}, {-1, 0.0}}) {
+        level.setFromHost(0.5);
+        user.press(20, 20);
+        EXPECT_EQ(raise(80 * direction), end);
+        EXPECT_EQ(raise(10 * direction), end);
+        EXPECT_EQ(raise(-5 * direction), end);
+        EXPECT_NEAR(raise(-5 * direction), end - 0.03125 * direction, 1e-6);
+        user.release();
+    }
+}
+
 TEST_P(DragTest, ADoubleClickOrAnAltClickResetsEvenWhenDisabled) {
     control.disable();
     for (const bool withAlt : {false, true}) {

@@ -100,21 +100,36 @@ TEST_F(KnobTest, SmallMovementsAddUpToAStepOfARoundingSubclass) {
     EXPECT_NEAR(level.value(), 0.6, 1e-9);
 }
 
-/// The knob's body and the slider's handle move only while they are held, not under the mouse.
+/// The knob's body and the slider's handle move only while they are held, not under the mouse, and
+/// ask for a redraw at each step of the way: each frame takes the animation e^(-rate / 60) of the
+/// way that is left, and it moves while its step is above 0.001. Entering and leaving redraw too.
 TEST_F(KnobTest, SinksInWhileDraggedAndComesBack) {
-    place<UISlider>({200, 0, 220, 100}, steps);
-    for (const auto& [x, y] : {std::pair{20, 20}, {210, 50}}) {
+    UISlider& slider = place<UISlider>({200, 0, 220, 100}, steps);
+    const auto movingFrames = [](float rate) {
+        const double keep = std::exp(-rate * support::EditorDriver::kFrameSeconds);
+        int moving = 0;
+        for (double left = 1; left * (1 - keep) > 0.001; left *= keep) ++moving;
+        return moving;
+    };
+    const struct {
+        int x, y;
+        float rate;
+    } widgets[] = {{20, 20, knob.animationRate}, {210, 50, slider.animationRate}};
+    for (const auto& widget : widgets) {
+        const int x = widget.x;
+        const int y = widget.y;
+        const auto expectMovingFrames = [&](int count, const char* what) {
+            for (int i = 0; i < count; ++i) EXPECT_FALSE(user.frame().empty()) << x << what << i;
+            EXPECT_TRUE(user.frame().empty()) << x << what << ": it has settled";
+        };
         user.moveTo(x, y);
-        user.frame();
-        EXPECT_TRUE(user.frame().empty()) << x << ": hovering leaves it at rest";
+        expectMovingFrames(1, ": entering");
         user.press(x, y);
-        EXPECT_FALSE(user.frame().empty()) << x;
-        for (int i = 0; i < 30; ++i) user.frame();
-        EXPECT_TRUE(user.frame().empty()) << x << ": it has settled";
+        expectMovingFrames(movingFrames(widget.rate), ": pressed");
         user.release();
-        EXPECT_FALSE(user.frame().empty()) << x;
-        for (int i = 0; i < 30; ++i) user.frame();
-        EXPECT_TRUE(user.frame().empty()) << x;
+        expectMovingFrames(movingFrames(widget.rate), ": released");
+        user.moveTo(300, 150);
+        expectMovingFrames(1, ": leaving");
     }
 }
 
@@ -215,10 +230,14 @@ TEST_F(SwitchTest, AltSetsTheDefaultAndTheGestureLastsUntilTheRelease) {
 }
 
 TEST_F(SwitchTest, ItsAnimationFollowsTheHostAndSettles) {
-    user.frame();
-    choice.setFromHost(0);
-    EXPECT_FALSE(user.frame().empty());
     for (int i = 0; i < 60; ++i) user.frame();
+    choice.setFromHost(0);
+    // Each frame takes the animation e^(-10 / 60) of the way that is left, and asks for a redraw
+    // while its step is above 0.001.
+    const double keep = std::exp(-10 * support::EditorDriver::kFrameSeconds);
+    int moving = 0;
+    for (double left = 1; left * (1 - keep) > 0.001; left *= keep) ++moving;
+    for (int i = 0; i < moving; ++i) EXPECT_FALSE(user.frame().empty()) << i;
     EXPECT_TRUE(user.frame().empty());
 }
 

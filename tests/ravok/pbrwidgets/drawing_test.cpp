@@ -272,6 +272,15 @@ TEST_F(PBRWidgetTest, TheSwitchTiltsAndGlowsAsItTurnsOn) {
     user.moveTo(20, 20);
     maps = drawAlone(button, {&kWhole, 1});
     EXPECT_EQ(maps.diffuse(20, 20).a, settled + 40) << "under the mouse";
+    // Held, it glows wherever the mouse goes, until the release; no frame passes, so the press
+    // leaves the colour where it is.
+    user.press(20, 20);
+    user.moveTo(100, 100);
+    maps = drawAlone(button, {&kWhole, 1});
+    EXPECT_EQ(maps.diffuse(20, 20).a, settled + 40) << "held away from it";
+    user.release();
+    maps = drawAlone(button, {&kWhole, 1});
+    EXPECT_EQ(maps.diffuse(20, 20).a, settled) << "released away from it";
 
     // Outside the rocker, only the base is written.
     const Box edge{0, 0, 40, 3};

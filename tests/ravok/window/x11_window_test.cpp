@@ -13,6 +13,7 @@
 #include "ravok/window/window_systems.h"
 #include "support/process.h"
 #include "support/recording_listener.h"
+#include "support/stall_alarm.h"
 #include "support/wait.h"
 #include "support/x_server.h"
 
@@ -28,6 +29,9 @@ using Lines = RecordingListener::Lines;
 
 constexpr int kWidth = 120;
 constexpr int kHeight = 80;
+
+/// Closing a lost display would wait for ever on a lock of Xlib's.
+[[maybe_unused]] const bool stallsFail = support::failEveryTestThatStalls(std::chrono::seconds(30));
 
 Owned<IWindow> openIn(XWindow parent, RecordingListener& listener) {
     return createWindow(WindowUsage::embeddedInHost, parent, listener, kWidth, kHeight);

@@ -24,12 +24,20 @@ constinit std::atomic<Display*> _liveDisplay = nullptr;
 /// A lost display is never closed. Once Xlib has returned from the loss, nothing may use the
 /// display again, and closing it would: Xlib's teardown would run over a connection that the
 /// failed call left halfway, perhaps with Xlib's own lock still held by the thread that met the
-/// loss. So each stays here, one block and one descriptor for each time the server was lost.
+/// loss, and would wait for that lock for ever. The half-made display of an opening that met the
+/// loss is in the same state. So each stays here, with all that Xlib holds for it: its socket's
+/// descriptor, and its buffers, its description of the screens and the events that it had queued,
+/// which come to some tens of kilobytes (measured on a plain server: 50 to 90 KB, and 40 KB for
+/// one that was lost while it opened). That is kept each time the server is lost.
 struct LostDisplay {
     Display* display;
     LostDisplay* next;
 };
 constinit LostDisplay* _lostDisplays = nullptr;
+
+void keepLost(Display* display) {
+    _lostDisplays = mallocNew<LostDisplay>(LostDisplay{display, _lostDisplays}).release();
+}
 
 void noticeLoss(Display* display) {
     Display* expected = display;
@@ -37,10 +45,11 @@ void noticeLoss(Display* display) {
 }
 
 bool openDisplay() {
-    _display = XOpenDisplay(nullptr);
+    Display* halfMade = nullptr;
+    _display = openDisplaySurvivingLoss(noticeLoss, halfMade);
+    if (halfMade) keepLost(halfMade);
     if (!_display) return false;
     ignoreProtocolErrors(_display);
-    surviveServerLoss(_display, noticeLoss);
     _liveDisplay = _display;
     return true;
 }
@@ -48,7 +57,7 @@ bool openDisplay() {
 /// Its remaining shares keep it, but make no call on it again.
 void forgetDisplay() {
     if (_display != _liveDisplay) {
-        _lostDisplays = mallocNew<LostDisplay>(LostDisplay{_display, _lostDisplays}).release();
+        keepLost(_display);
         _firstShare = nullptr;
     } else {
         // The server may go just now, and the close meet its loss.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "plugin/gui/widgets/horizontal_menus.h"
+#include "plugin/gui/widgets/menu.h"
 #include "support/images.h"
 #include "widget_test.h"
 
@@ -168,6 +169,41 @@ TEST_P(HorizontalMenuTest, PicturesTakeThePlaceOfTheTexts) {
         EXPECT_TRUE(near(user.pixel(20 * column + 10, 10), over(inCell, cellColor.a, ground())))
             << column;
     }
+}
+
+class DropdownMenuTest : public PluginWidgetTest {
+protected:
+    DropdownMenuTest()
+        : PluginWidgetTest(
+              support::TestClient::with(mallocNew<IntegerParameter>(0, "Steps", "", 0, 2, 1))) {}
+
+    IntegerParameter& steps = client->param<IntegerParameter>(0);
+};
+
+TEST_F(DropdownMenuTest, DrawsItsTextsInItsOwnColourAndWithoutLetterSpacing) {
+    constexpr std::string_view kChoices[] = {"x0", "x2", "x4"};
+    auto& plain = place<UIVerticalDropdownMenu>({0, 0, 60, 120}, font, steps, kChoices);
+    auto& spaced = place<UIVerticalDropdownMenu>({100, 0, 160, 120}, font, steps, kChoices);
+    for (UIVerticalDropdownMenu* menu : {&plain, &spaced}) menu->textSize(30);
+    spaced.letterSpacing(12);
+    EXPECT_EQ(spaced.letterSpacing(), 12);
+    user.moveTo(250, 150);
+    const OwnedImage<RGBA8> picture = user.screenshot();
+    EXPECT_EQ(support::differences(picture.toRef().crop({0, 0, 60, 40}),
+                                   picture.toRef().crop({100, 0, 160, 40})),
+              "");
+
+    // Where the text covers a pixel whole: (210, 210, 210), whose alpha of 230 does not weaken the
+    // text, at the row's opacity of 200/255 over the ground.
+    const RGBA8 row{13, 10, 7, 200};
+    const RGBA8 ink{210, 210, 210, 255};
+    RGBA8 lightest = over(row, ground());
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            if (picture(x, y).r > lightest.r) lightest = picture(x, y);
+        }
+    }
+    EXPECT_TRUE(near(lightest, over(ink, 200, ground()), 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(, HorizontalMenuTest, testing::ValuesIn(kMenus),

@@ -13,6 +13,7 @@
 #include "support/editor_driver.h"
 #include "support/font.h"
 #include "support/test_client.h"
+#include "widget_test.h"
 
 namespace plugin {
 namespace {
@@ -91,6 +92,25 @@ TEST(NoticePanel, ItsLinesStand1Point2TextSizesApartAndAreCentredAcross) {
     EXPECT_NEAR(ink.lines[0] - alone.lines[0], 105 - (210.6 + 24), 0.5);
 }
 
+TEST(NoticePanel, EveryLineFeedEndsALineThatKeepsItsPlaceEvenWhenEmpty) {
+    // Line i of n is centred on (450 - 28.8 n) / 2 + 28.8 i + 24, and a lone line on 234.6. A
+    // text that ends with a line feed, as the editor's own notice does, ends in an empty line.
+    const float aloneInk = Notice(500, 450, "Ravok").ink().lines.at(0);
+    const struct {
+        const char* text;
+        int lines, line;
+    } cases[] = {
+        {"Ravok\n", 2, 0},   {"\nRavok", 2, 1},         {"Ravok\n\n", 3, 0},
+        {"\nRavok\n", 3, 1}, {"\n\n\nRavok\n\n", 6, 3},
+    };
+    for (const auto& [text, lines, line] : cases) {
+        const Notice::Ink ink = Notice(500, 450, text).ink();
+        ASSERT_EQ(ink.lines.size(), 1U) << text;
+        const double centre = (450 - 28.8 * lines) / 2 + 28.8 * line + 24;
+        EXPECT_NEAR(ink.lines[0] - aloneInk, centre - 234.6, 0.5) << text;
+    }
+}
+
 TEST(NoticePanel, ShrinksItsTextWhereTheLinesWouldNotFit) {
     // Centred on 100 / 2 + s (1.2 (9 - 5) + 1), the last of ten lines ends inside the panel only
     // when the size s is at most 50 / 6.3: smaller than a tenth of the height, and than 24.
@@ -103,6 +123,38 @@ TEST(NoticePanel, ShrinksItsTextWhereTheLinesWouldNotFit) {
     const Notice::Ink base = Notice(500, 450, "Ravok" + std::string(9, '\n')).ink();
     ASSERT_EQ(roomy.lines.size(), 1U);
     EXPECT_EQ(roomy.right - roomy.left, base.right - base.left);
+}
+
+TEST(NoticePanel, ALightPanelAt180Of255WithNearBlackText) {
+    // (210, 210, 210) over the ground at 180/255, and the text, (5, 5, 5), where it covers a
+    // pixel whole; each channel (over 180 + under 75) / 255, truncated.
+    const Notice notice(500, 450, "Ravok");
+    const RGBA8 ground = notice.editor->ground;
+    const auto over = [ground](int top) {
+        const auto mix = [top](int under) {
+            return static_cast<uint8_t>((top * 180 + under * 75) / 255);
+        };
+        return RGBA8{mix(ground.r), mix(ground.g), mix(ground.b), 255};
+    };
+    EXPECT_TRUE(near(notice.user.pixel(10, 10), over(210), 1));
+    RGBA8 darkest = over(210);
+    for (int y = 0; y < 450; ++y) {
+        for (int x = 0; x < 500; ++x) {
+            const RGBA8 shown = notice.user.pixel(x, y);
+            if (shown.r < darkest.r) darkest = shown;
+        }
+    }
+    EXPECT_TRUE(near(darkest, over(5), 1));
+}
+
+TEST(NoticePanel, ItsCentreIsHalfItsSizeRoundedDown) {
+    const struct {
+        int width, height;
+        std::pair<int, int> centre;
+    } cases[] = {{500, 450, {250, 225}}, {325, 293, {162, 146}}};
+    for (const auto& [width, height, centre] : cases) {
+        EXPECT_EQ(Notice(width, height, "").panel.center(), centre) << width << " x " << height;
+    }
 }
 
 TEST(NoticePanel, OneClickHidesItForGood) {

@@ -54,9 +54,9 @@ TEST(PeakReadOut, ShowsTheHeldPeakInDecibelsWithTwoDecimals) {
     const auto click = [](bool alt, bool twice) {
         return [alt, twice](ReadOut& readOut) {
             readOut.user.modifiers.altPressed = alt;
-            readOut.user.click(50, 20);
+            EXPECT_FALSE(readOut.user.click(50, 20)) << "a click was taken";
             if (twice) {
-                readOut.user.pressAgain(50, 20);
+                EXPECT_FALSE(readOut.user.pressAgain(50, 20)) << "a double click was taken";
                 readOut.user.release();
             }
             readOut.user.modifiers = {};
@@ -86,6 +86,45 @@ TEST(PeakReadOut, ShowsTheHeldPeakInDecibelsWithTwoDecimals) {
         EXPECT_EQ(support::differences(readOut.picture().toRef(), expected.picture().toRef()), "")
             << what << ": not " << text;
     }
+}
+
+TEST(PeakReadOut, InDecibelsHoldsThePositiveSamplesHighestLevelFromAFloorOfMinus119) {
+    const auto offer = [](std::vector<float> block) {
+        return [block](ReadOut& readOut) {
+            readOut.label.sendPEAKbufferinDB(block);
+            readOut.user.draw();
+        };
+    };
+    const auto reset = [](ReadOut& readOut) {
+        readOut.user.modifiers.altPressed = true;
+        readOut.user.click(50, 20);
+        readOut.user.modifiers = {};
+    };
+    const struct {
+        const char* what;
+        std::vector<std::function<void(ReadOut&)>> steps;
+        std::string_view text;
+    } cases[] = {
+        {"half of full scale", {offer({0.25F, 0.5F})}, "-6.02"},
+        {"nothing above the floor", {offer({-1.0F, 0.0F})}, "-119.00"},
+        {"a lower block", {offer({0.5F}), offer({0.25F})}, "-6.02"},
+        {"silence after a reset", {offer({0.5F}), reset, offer({0.0F})}, "-119.00"},
+    };
+    for (const auto& [what, steps, text] : cases) {
+        ReadOut readOut;
+        for (const auto& step : steps) step(readOut);
+        ReadOut expected({0, 0, 100, 40}, text);
+        EXPECT_EQ(support::differences(readOut.picture().toRef(), expected.picture().toRef()), "")
+            << what << ": not " << text;
+    }
+}
+
+TEST(PeakReadOut, KeepsTheColourThatItReportsApartFromItsInk) {
+    // The table above shows that the text is drawn in the ink all the same.
+    ReadOut readOut;
+    EXPECT_EQ(readOut.label.textColor(), kInk);
+    readOut.offer({0.5F});
+    EXPECT_EQ(readOut.label.textColor(), (RGBA8{180, 180, 80, 255}));
 }
 
 TEST(PeakReadOut, HoldsTheLargestMagnitudeOfEitherSign) {
@@ -122,7 +161,7 @@ TEST(PeakReadOut, FormatsOnlyForTheFirstBlockAndANewMaximum) {
     readOut.user.click(50, 20);
     readOut.user.pressAgain(50, 20);
     readOut.user.release();
-    readOut.user.draw();
+    EXPECT_FALSE(readOut.user.draw().empty()) << "a reset asked for no redraw";
     EXPECT_TRUE(readOut.offer({0.01F}));
     EXPECT_FALSE(readOut.offer({0.005F}));
 }
