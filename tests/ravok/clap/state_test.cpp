@@ -5,17 +5,17 @@
 #include <type_traits>
 
 #include "hosted_client.h"
-#include "support/deadline.h"
+#include "support/stall_alarm.h"
 
 namespace ravok {
 namespace {
 
+// A loader that loops for ever without asking the stream again fails instead of hanging.
+[[maybe_unused]] const bool stallsFail = support::failEveryTestThatStalls(std::chrono::seconds(10));
+
 class State : public testing::Test, public HostedClient {
 protected:
     State() { services.takeLog(); }
-
-    // A loader that loops for ever without asking the stream again fails instead of hanging.
-    const support::Deadline deadline_{"the state test"};
 
     const clap_plugin_state_t& state = instance.extension<clap_plugin_state_t>(CLAP_EXT_STATE);
 };

@@ -11,7 +11,7 @@
 #include "ravok/core/mutex.h"
 #include "ravok/core/thread_pool.h"
 #include "support/allocation_counter.h"
-#include "support/deadline.h"
+#include "support/stall_alarm.h"
 #include "support/wait.h"
 
 namespace ravok {
@@ -19,11 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// A pool that loses a wake-up or a count waits for ever; this fails it instead.
-class Deadline : public support::Deadline {
-public:
-    Deadline() : support::Deadline("the thread pool") {}
-};
+// A pool that loses a wake-up or a count waits for ever; this fails it instead.
+[[maybe_unused]] const bool stallsFail = support::failEveryTestThatStalls(10s);
 
 size_t stackSizeOfThisThread() {
 #ifdef __APPLE__
@@ -68,13 +65,11 @@ TEST(UncheckedMutex, RacingFirstUsersShareOneRecursiveMutex) {
 }
 
 TEST(ThreadPool, LimitsItsWorkers) {
-    const Deadline deadline;
     EXPECT_EQ(ThreadPool(0, 3, 0).numThreads(), std::min(processorCount(), 3));
     EXPECT_EQ(ThreadPool(2, 3, 1 << 21).numThreads(), 2);
 }
 
 TEST(ThreadPool, GivesItsWorkersTheStackSizeAskedFor) {
-    const Deadline deadline;
     // Above the default; the system may hand out a larger stack that it kept.
     const size_t asked = 2 * defaultStackSize();
     std::array<size_t, 2> sizes{};
@@ -85,7 +80,6 @@ TEST(ThreadPool, GivesItsWorkersTheStackSizeAskedFor) {
 }
 
 TEST(ThreadPool, RunsEveryItemOnceWithoutAllocating) {
-    const Deadline deadline;
     ThreadPool pool(3);
     const support::AllocationCounter allocations;
     for (int round = 0; round < 400; ++round) {
@@ -103,7 +97,6 @@ TEST(ThreadPool, RunsEveryItemOnceWithoutAllocating) {
 }
 
 TEST(ThreadPool, RunsASingleItemOnTheCaller) {
-    const Deadline deadline;
     std::thread::id runner;
     std::pair<int, int> indices{-1, -1};
     ThreadPool(2).parallelFor(1, [&](int item, int worker) {
@@ -115,7 +108,6 @@ TEST(ThreadPool, RunsASingleItemOnTheCaller) {
 }
 
 TEST(ThreadPool, RunsAsManyItemsAtOnceAsItHasWorkersAndWaitsForThem) {
-    const Deadline deadline;
     ThreadPool pool(3);
     const std::thread::id caller = std::this_thread::get_id();
     for (const int count : {1, 2, 3, 7}) {
@@ -140,7 +132,6 @@ TEST(ThreadPool, RunsAsManyItemsAtOnceAsItHasWorkersAndWaitsForThem) {
 }
 
 TEST(ThreadPool, FinishesStartedWorkBeforeItDies) {
-    const Deadline deadline;
     std::atomic<int> done = 0;
     const auto work = [&](int, int) { ++done; };
     ThreadPool(2).parallelForAsync(1000, work);
