@@ -5,9 +5,13 @@
 #include <type_traits>
 
 #include "hosted_client.h"
+#include "support/stall_alarm.h"
 
 namespace ravok {
 namespace {
+
+// A loader that loops for ever without asking the stream again fails instead of hanging.
+[[maybe_unused]] const bool stallsFail = support::failEveryTestThatStalls(std::chrono::seconds(10));
 
 class State : public testing::Test, public HostedClient {
 protected:
@@ -25,9 +29,13 @@ TEST_F(State, IsTheChunkBehindItsLengthAndComesBackWhole) {
     ASSERT_EQ(saved.size(), 4U + kLength);
     EXPECT_EQ(host::Bytes(&saved[0], &saved[4]), (host::Bytes{kLength % 256, kLength / 256, 0, 0}));
 
+    const host::Bytes before = instance.saveState();
     EXPECT_TRUE(instance.loadState(saved));
     EXPECT_EQ(instance.saveState(), saved);
-    EXPECT_EQ(services.takeLog(), Log{"rescan 1"});
+    // A shorter chunk after a longer one: only its own bytes count.
+    EXPECT_TRUE(instance.loadState(before));
+    EXPECT_EQ(instance.saveState(), before);
+    EXPECT_EQ(services.takeLog(), (Log{"rescan 1", "rescan 1"}));
 }
 
 TEST_F(State, ThatIsEmptyOrDamagedChangesNothing) {

@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
 #include "ravok/core/mutex.h"
 #include "ravok/core/thread_pool.h"
 #include "support/allocation_counter.h"
+#include "support/stall_alarm.h"
 #include "support/wait.h"
 
 namespace ravok {
@@ -21,22 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// A pool that loses a wake-up or a count waits for ever. This ends the test instead, as a
-/// failure, long after a correct pool has finished.
-class Deadline {
-public:
-    Deadline() {
-        std::signal(SIGALRM, [](int) {
-            constexpr char kMessage[] = "the thread pool was still waiting at the deadline\n";
-            (void)!write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-            _exit(EXIT_FAILURE);
-        });
-        alarm(10);
-    }
-    ~Deadline() { alarm(0); }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-};
+// A pool that loses a wake-up or a count waits for ever; this fails it instead.
+[[maybe_unused]] const bool stallsFail = support::failEveryTestThatStalls(10s);
 
 size_t stackSizeOfThisThread() {
 #ifdef __APPLE__
@@ -81,13 +65,11 @@ TEST(UncheckedMutex, RacingFirstUsersShareOneRecursiveMutex) {
 }
 
 TEST(ThreadPool, LimitsItsWorkers) {
-    const Deadline deadline;
     EXPECT_EQ(ThreadPool(0, 3, 0).numThreads(), std::min(processorCount(), 3));
     EXPECT_EQ(ThreadPool(2, 3, 1 << 21).numThreads(), 2);
 }
 
 TEST(ThreadPool, GivesItsWorkersTheStackSizeAskedFor) {
-    const Deadline deadline;
     // Above the default; the system may hand out a larger stack that it kept.
     const size_t asked = 2 * defaultStackSize();
     std::array<size_t, 2> sizes{};
@@ -98,7 +80,6 @@ TEST(ThreadPool, GivesItsWorkersTheStackSizeAskedFor) {
 }
 
 TEST(ThreadPool, RunsEveryItemOnceWithoutAllocating) {
-    const Deadline deadline;
     ThreadPool pool(3);
     const support::AllocationCounter allocations;
     for (int round = 0; round < 400; ++round) {
@@ -116,7 +97,6 @@ TEST(ThreadPool, RunsEveryItemOnceWithoutAllocating) {
 }
 
 TEST(ThreadPool, RunsASingleItemOnTheCaller) {
-    const Deadline deadline;
     std::thread::id runner;
     std::pair<int, int> indices{-1, -1};
     ThreadPool(2).parallelFor(1, [&](int item, int worker) {
@@ -128,7 +108,6 @@ TEST(ThreadPool, RunsASingleItemOnTheCaller) {
 }
 
 TEST(ThreadPool, RunsAsManyItemsAtOnceAsItHasWorkersAndWaitsForThem) {
-    const Deadline deadline;
     ThreadPool pool(3);
     const std::thread::id caller = std::this_thread::get_id();
     for (const int count : {1, 2, 3, 7}) {
@@ -153,7 +132,6 @@ TEST(ThreadPool, RunsAsManyItemsAtOnceAsItHasWorkersAndWaitsForThem) {
 }
 
 TEST(ThreadPool, FinishesStartedWorkBeforeItDies) {
-    const Deadline deadline;
     std::atomic<int> done = 0;
     const auto work = [&](int, int) { ++done; };
     ThreadPool(2).parallelForAsync(1000, work);

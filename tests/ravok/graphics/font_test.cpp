@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ravok/graphics/utf8.h"
@@ -87,6 +88,18 @@ TEST_F(BlockFont, LaysOutWithKerningSpacingAndEighthsOfAPixel) {
     }
 }
 
+TEST_F(BlockFont, RoundsEachShiftToTheNearestEighthWithHalvesUp) {
+    for (const auto& rounding :
+         {std::pair{0.3125F, 0.375F}, {0.5625F, 0.625F}, {0.9375F, 1.0F}, {0.0625F, 0.125F}}) {
+        const auto [fraction, shift] = rounding;
+        PlacedCharacter placed{};
+        font_.iterateCharacterPositions("a", kUnitSize, 0, fraction, fraction,
+                                        [&](const PlacedCharacter& c) { placed = c; });
+        EXPECT_EQ(placed.key.xShift, shift) << fraction;
+        EXPECT_EQ(placed.key.yShift, shift) << fraction;
+    }
+}
+
 TEST_F(BlockFont, MeasuresBlanksToo) {
     EXPECT_EQ(font_.measureText("", kUnitSize, 0), Box{});
     EXPECT_EQ(font_.measureText("a", 2 * kUnitSize, 0), (Box{2, -10, 14, 0}));
@@ -116,6 +129,10 @@ TEST_F(BlockFont, AlignsAndClipsTheText) {
         {kLeft, VerticalAlignment::top, 10, 10, {11, 10, 17, 15}},
         {HorizontalAlignment::center, VerticalAlignment::center, 10, 10, {7, 7, 13, 12}},
         {kLeft, kBaseline, -3, 2, {0, 0, 4, 2}},
+        // A position left of or above the surface stands on the pixel below it, not the one
+        // nearer zero: floor(-3.95) = -4 puts the block on -3 to 3, floor(-2.95) = -3 its top on
+        // -3.
+        {kLeft, VerticalAlignment::top, -3.95F, -2.95F, {0, 0, 3, 2}},
         {kLeft, kBaseline, 16, 23, {17, 18, 20, 20}},
         {kLeft, kBaseline, 40, 10, {}},
         {kLeft, kBaseline, 1e30F, 10, {}},
@@ -153,10 +170,21 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
     OwnedImage<RGBA8> image = support::randomImage<RGBA8>(120, 40, 1);
     OwnedImage<RGBA8> expected = support::copyOf(image.toRef());
     const std::string_view text = "W1g %ii";
-    // Twice with one font, a quarter of a pixel apart: the cache must tell the two apart.
-    for (const float fractionY : {0.5F, 0.75F}) {
+    // One font draws them all: its cache must tell apart glyphs that differ in one of their
+    // shifts or in their size, and only the parts inside the image may be blended.
+    const struct {
+        float x, y, size;
+    } placements[] = {
+        {3.25F, 28.5F, 31},   {3.25F, 28.75F, 31},  // a quarter of a pixel apart vertically
+        {70.625F, 38.5F, 31},                       // horizontally, and past the right and bottom
+        {20.25F, 30.5F, 17},  {-5.75F, 9.5F, 31},   // another size; over the left and top
+    };
+    for (const auto& placement : placements) {
+        const auto x0 = static_cast<int32_t>(std::floor(placement.x));
+        const auto y0 = static_cast<int32_t>(std::floor(placement.y));
         font.iterateCharacterPositions(
-            text, 31, 0.7F, 0.25F, fractionY, [&](const PlacedCharacter& c) {
+            text, placement.size, 0.7F, placement.x - x0, placement.y - y0,
+            [&](const PlacedCharacter& c) {
                 GlyphCache fresh(info);
                 const ImageRef<const L8> glyph =
                     fresh.requestGlyph(c.key, c.box.width(), c.box.height());
@@ -165,13 +193,16 @@ TEST(Font, BlendsEachGlyphByItsCoverage) {
                         const auto mix = [v = glyph(x, y).l](int ink, int old) {
                             return static_cast<uint8_t>((old * (255 - v) + ink * v + 128) / 256);
                         };
-                        RGBA8& p = expected(3 + c.box.minX + x, 28 + c.box.minY + y);
+                        const int32_t px = x0 + c.box.minX + x;
+                        const int32_t py = y0 + c.box.minY + y;
+                        if (!image.bounds().contains(px, py)) continue;
+                        RGBA8& p = expected(px, py);
                         p = {mix(kInk.r, p.r), mix(kInk.g, p.g), mix(kInk.b, p.b), kInk.a};
                     }
                 }
             });
-        fillText(image.toRef(), font, text, 31, 0.7F, kInk, 3.25F, 28 + fractionY, kLeft,
-                 kBaseline);
+        fillText(image.toRef(), font, text, placement.size, 0.7F, kInk, placement.x, placement.y,
+                 kLeft, kBaseline);
     }
     EXPECT_EQ(support::differences(image.toRef(), expected.toRef()), "");
 }

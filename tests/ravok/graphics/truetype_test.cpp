@@ -142,6 +142,11 @@ TEST(TrueType, LocatesGlyphsByShortAndLongOffsets) {
             EXPECT_TRUE(font.shape(blank).empty());
         }
     }
+    // No offsets of a third kind are known: long ones behind that format's number are not read.
+    const OpenFont unknown({.glyphs = {simpleGlyph({rectangleContour(-1, -2, 3, 4)})},
+                            .longOffsets = true,
+                            .tables = {{"head", join({FontData(50), words({2, 0})})}}});
+    EXPECT_FALSE(ttf_GetGlyphBox(unknown.info, 0));
 }
 
 TEST(TrueTypeOutline, StartsAndClosesEveryContourOnTheCurve) {
