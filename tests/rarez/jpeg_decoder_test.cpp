@@ -1,9 +1,8 @@
 // Hand-assembled JPEG streams, for what no encoder writes: every refusal, odd scans, cut data.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <csignal>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "rarez/codecs/jpeg/markers.h"
 #include "support/pictures.h"
 #include "support/plain_idct.h"
+#include "support/stall_alarm.h"
 
 namespace rarez::jpeg {
 namespace {
@@ -20,6 +20,9 @@ using support::Bytes;
 using support::join;
 using support::loadPicture;
 using support::pixelsOf;
+
+// A guard that stops a crafted segment from being skipped for ever fails fast when it goes.
+[[maybe_unused]] const bool stallsFail = support::failEveryTestThatStalls(std::chrono::seconds(10));
 
 Bytes fixture(const std::string& name) {
     return support::readBytes(RAVOK_TEST_DIR "/fixtures/jpeg/" + name + ".jpg");
@@ -189,23 +192,6 @@ Bytes colourBlock(std::array<int, 3> dc, std::array<int, 3> order = {0, 1, 2}) {
     for (const int c : order) writer.dc(dc[c]).symbol(0);
     return writer.end();
 }
-
-/// Ends the test binary when decoding a few bytes runs on for seconds: a guard that stops a crafted
-/// segment from being skipped forever fails fast when it goes.
-class Deadline {
-public:
-    explicit Deadline(unsigned seconds) {
-        std::signal(SIGALRM, [](int) {
-            constexpr char kMessage[] = "a decoding ran past its deadline\n";
-            (void)!write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
-            _exit(1);
-        });
-        alarm(seconds);
-    }
-    ~Deadline() { alarm(0); }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-};
 
 Status statusOf(const Bytes& file) {
     MemoryStream stream(file);
@@ -688,7 +674,6 @@ TEST(JpegDecoder, RefusesWhatItCannotDecode) {
         // A refinement gives each new coefficient one bit: its size must be 1.
         {withProgressiveBlock(0x10, [](JpegWriter& w) { w.ac(0, 2); }), Status::corruptData},
     };
-    const Deadline deadline(5);
     for (const auto& [file, status] : cases) {
         EXPECT_EQ(statusOf(file), status) << testing::PrintToString(file);
         EXPECT_EQ(loadPicture(file).errorMessage,
