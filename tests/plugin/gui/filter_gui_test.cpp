@@ -314,13 +314,27 @@ struct BaseEditor {
 };
 
 TEST(FilterGUI, EachValueLabelShowsItsValueAndUnit) {
+    // Drawn in the editor's ink, at 32 pixels with 2 of letter spacing, like a label made here.
     BaseEditor editor;
     const struct {
         size_t child;
+        ParameterIndex index;
+        bool decimals;
         const char* text;
-    } labels[] = {{2, "0.0 dB"}, {3, "0.0 dB"}, {5, "12050 hz"}, {10, "100 %"}};
-    for (const auto& [child, text] : labels) {
+    } labels[] = {{2, kInputGain, true, "0.0 dB"},
+                  {3, kOutputGain, true, "0.0 dB"},
+                  {5, kCutoff, false, "12050 hz"},
+                  {10, kMix, false, "100 %"}};
+    for (const auto& [child, index, decimals, text] : labels) {
         EXPECT_EQ(editor.child<UIAdvParamLabel>(child).paramString().view(), text) << child;
+        auto twin = ravok::mallocNew<UIAdvParamLabel>(editor.instance.editor().context(),
+                                                      editor.instance.client->param(index));
+        twin->font(editor.font);
+        twin->showDecimals(decimals);
+        twin->color({10, 10, 10, 255});
+        twin->textSize(32);
+        twin->letterSpacing(2);
+        EXPECT_TRUE(editor.drawsLike(child, *twin)) << text;
     }
 }
 
