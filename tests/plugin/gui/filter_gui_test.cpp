@@ -240,6 +240,13 @@ TEST(FilterGUI, TheInputMetersShowTheInputLevelAndTheOutputMetersTheLeftOutput) 
         support::EditorDriver user{instance.editor(), *instance.client};
         user.draw();
         instance.client->resetFromHost(44100, 512, 2, 2);
+        for (const size_t readOut : {13, 14}) {  // before any block, the text they are made with
+            ravok::UIElement& shown = *childrenOf(instance.editor())[readOut];
+            const auto first = twinOf<UIPEAKClickableLabel>(shown, font, "0.0", 22.0F);
+            EXPECT_EQ(support::differences(drawnAlone(shown).toRef(), drawnAlone(*first).toRef()),
+                      "")
+                << readOut;
+        }
 
         constexpr int kFrames = 512;
         std::vector<float> leftIn(kFrames, left);
