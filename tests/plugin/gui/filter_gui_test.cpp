@@ -26,6 +26,7 @@
 #include "plugin/parameters/parameter_index.h"
 #include "ravok/flatwidgets/flat_knob.h"
 #include "ravok/flatwidgets/flat_switch.h"
+#include "ravok/flatwidgets/window_resizer.h"
 #include "ravok/gui/scaled_image.h"
 #include "ravok/gui/text_style.h"
 #include "support/editor_driver.h"
@@ -37,6 +38,16 @@ namespace {
 using ravok::Box;
 using ravok::GUISize;
 using support::Edit;
+
+/// The editor's children in the order in which it makes them, which is the order they are drawn in.
+std::vector<ravok::UIElement*> childrenOf(ravok::GUIGraphics& editor) {
+    ravok::Vec<ravok::UIElement*> raw;
+    ravok::Vec<ravok::UIElement*> pbr;
+    editor.getDrawLists(raw, pbr);
+    std::vector<ravok::UIElement*> children(raw.begin(), raw.end());
+    if (!children.empty() && children.front() == &editor) children.erase(children.begin());
+    return children;
+}
 
 class FilterGUITest : public testing::TestWithParam<GUISize> {
 protected:
@@ -89,7 +100,12 @@ TEST_P(FilterGUITest, TheGripKeepsItsSizeInTheCorner) {
     const int outside = static_cast<int>(size.width) - layout::kGripSize - 2;
     const int y = static_cast<int>(size.height) - 2;
     // Over the same background, the pale idle grip and the dark hovered one, both at 96/255,
-    // differ by 96 (250 - 70) / 255 = 67.8 in each channel.
+    // differ by 96 (250 - 70) / 255 = 67.8 in each channel: by 67 or 68 once each is rounded. That
+    // shows the colours in use but not each unit of them, which the grip's own fields do.
+    const auto& grip =
+        dynamic_cast<const ravok::UIWindowResizer&>(*childrenOf(instance.editor())[18]);
+    EXPECT_EQ(grip.idleColor, (ravok::RGBA8{250, 250, 250, 96}));
+    EXPECT_EQ(grip.hoveredColor, (ravok::RGBA8{70, 70, 70, 96}));
     const int right = static_cast<int>(size.width) - 1;
     const int bottom = static_cast<int>(size.height) - 1;
     user.moveTo(outside, y);
@@ -98,25 +114,15 @@ TEST_P(FilterGUITest, TheGripKeepsItsSizeInTheCorner) {
     user.moveTo(inside, y);
     user.draw();
     const ravok::RGBA8 hovered = user.pixel(right, bottom);
-    EXPECT_NEAR(idle.r - hovered.r, 67.8, 1.5);
-    EXPECT_NEAR(idle.g - hovered.g, 67.8, 1.5);
-    EXPECT_NEAR(idle.b - hovered.b, 67.8, 1.5);
+    EXPECT_NEAR(idle.r - hovered.r, 67.8, 1);
+    EXPECT_NEAR(idle.g - hovered.g, 67.8, 1);
+    EXPECT_NEAR(idle.b - hovered.b, 67.8, 1);
 
     EXPECT_TRUE(user.press(inside, y));
     user.release();
     // Left of the grip lies only the background, which takes no click.
     EXPECT_FALSE(user.press(outside, y));
     user.release();
-}
-
-/// The editor's children in the order in which it makes them, which is the order they are drawn in.
-std::vector<ravok::UIElement*> childrenOf(ravok::GUIGraphics& editor) {
-    ravok::Vec<ravok::UIElement*> raw;
-    ravok::Vec<ravok::UIElement*> pbr;
-    editor.getDrawLists(raw, pbr);
-    std::vector<ravok::UIElement*> children(raw.begin(), raw.end());
-    if (!children.empty() && children.front() == &editor) children.erase(children.begin());
-    return children;
 }
 
 TEST(FilterGUI, PlacesAndSizesEveryChildAtEachScale) {
@@ -234,6 +240,13 @@ TEST(FilterGUI, TheInputMetersShowTheInputLevelAndTheOutputMetersTheLeftOutput) 
         support::EditorDriver user{instance.editor(), *instance.client};
         user.draw();
         instance.client->resetFromHost(44100, 512, 2, 2);
+        for (const size_t readOut : {13, 14}) {  // before any block, the text they are made with
+            ravok::UIElement& shown = *childrenOf(instance.editor())[readOut];
+            const auto first = twinOf<UIPEAKClickableLabel>(shown, font, "0.0", 22.0F);
+            EXPECT_EQ(support::differences(drawnAlone(shown).toRef(), drawnAlone(*first).toRef()),
+                      "")
+                << readOut;
+        }
 
         constexpr int kFrames = 512;
         std::vector<float> leftIn(kFrames, left);
@@ -308,13 +321,27 @@ struct BaseEditor {
 };
 
 TEST(FilterGUI, EachValueLabelShowsItsValueAndUnit) {
+    // Drawn in the editor's ink, at 32 pixels with 2 of letter spacing, like a label made here.
     BaseEditor editor;
     const struct {
         size_t child;
+        ParameterIndex index;
+        bool decimals;
         const char* text;
-    } labels[] = {{2, "0.0 dB"}, {3, "0.0 dB"}, {5, "12050 hz"}, {10, "100 %"}};
-    for (const auto& [child, text] : labels) {
+    } labels[] = {{2, kInputGain, true, "0.0 dB"},
+                  {3, kOutputGain, true, "0.0 dB"},
+                  {5, kCutoff, false, "12050 hz"},
+                  {10, kMix, false, "100 %"}};
+    for (const auto& [child, index, decimals, text] : labels) {
         EXPECT_EQ(editor.child<UIAdvParamLabel>(child).paramString().view(), text) << child;
+        auto twin = ravok::mallocNew<UIAdvParamLabel>(editor.instance.editor().context(),
+                                                      editor.instance.client->param(index));
+        twin->font(editor.font);
+        twin->showDecimals(decimals);
+        twin->color({10, 10, 10, 255});
+        twin->textSize(32);
+        twin->letterSpacing(2);
+        EXPECT_TRUE(editor.drawsLike(child, *twin)) << text;
     }
 }
 

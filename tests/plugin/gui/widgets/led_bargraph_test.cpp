@@ -287,6 +287,13 @@ TEST(LEDBargraph, ThePeakMarkerHoldsTheTopAndFallsSevenHundredthsOfTheScaleASeco
     const float fallen = held - 0.07F;
     EXPECT_NEAR(markerMiddle(meter.user, static_cast<int>(middleAt(fallen))), middleAt(fallen),
                 0.1);
+
+    // While the level stays, the marker falls no lower than it: a second later, with no new block,
+    // it is where it was.
+    Meter steady;
+    steady.feed(amplitude(0));
+    for (int tick = 0; tick < 60; ++tick) steady.user.frame(1.0 / 60);
+    EXPECT_NEAR(markerMiddle(steady.user, static_cast<int>(middleAt(held))), middleAt(held), 0.1);
 }
 
 TEST(LEDBargraph, NoMarkerShowsWhileThePeakIsNothing) {

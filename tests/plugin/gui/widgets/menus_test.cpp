@@ -140,11 +140,12 @@ TEST_P(HorizontalMenuTest, ColumnsShowTheCurrentValueAndTheMouse) {
 }
 
 TEST_P(HorizontalMenuTest, PicturesTakeThePlaceOfTheTexts) {
-    // Five frames side by side, each of one colour.
+    // Five frames side by side, each of one colour. Their green of 1 over the current cell's 255
+    // leaves a remainder of 128 / 255, which only rounding to the nearest takes up.
     OwnedImage<RGBA8> strip(100, 20);
     for (int column = 0; column < 5; ++column) {
         const auto shade = static_cast<uint8_t>(50 * column);
-        strip.toRef().crop(Box::rectangle(20 * column, 0, 20, 20)).fillAll({shade, 0, 255, 128});
+        strip.toRef().crop(Box::rectangle(20 * column, 0, 20, 20)).fillAll({shade, 1, 255, 128});
     }
     menu.position({0, 0, 100, 20});
     menu.setImage(std::move(strip));
@@ -162,7 +163,7 @@ TEST_P(HorizontalMenuTest, PicturesTakeThePlaceOfTheTexts) {
             const auto mix = [](int frame, int cell) {
                 return static_cast<uint8_t>((frame * 128 + cell * 127 + 127) / 255);
             };
-            inCell = {mix(50 * column, cellColor.r), mix(0, cellColor.g), mix(255, cellColor.b),
+            inCell = {mix(50 * column, cellColor.r), mix(1, cellColor.g), mix(255, cellColor.b),
                       mix(128, cellColor.a)};
         }
         // The middle of the column, where a text would be.

@@ -158,8 +158,13 @@ TEST(NoticePanel, ItsCentreIsHalfItsSizeRoundedDown) {
 }
 
 TEST(NoticePanel, OneClickHidesItForGood) {
+    // The click takes the focus but starts no drag, so the panel never draws at its pressed opacity
+    // and the rest of the press reaches no one.
     Notice notice(500, 450, "Ravok");
-    EXPECT_TRUE(notice.user.click(250, 225));
+    EXPECT_TRUE(notice.user.press(250, 225));
+    EXPECT_EQ(notice.panel.context().dragged(), nullptr);
+    EXPECT_EQ(notice.panel.context().focused(), &notice.panel);
+    notice.user.release();
     EXPECT_FALSE(notice.panel.visibilityStatus());
     notice.user.draw();
     EXPECT_TRUE(notice.ink().lines.empty());

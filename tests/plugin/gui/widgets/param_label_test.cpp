@@ -113,8 +113,9 @@ TEST_F(ValueLabelTest, EachTextWidgetTakesSixteenPixelsAndTwoOfSpacingTimesAResi
 }
 
 TEST_F(ValueLabelTest, AClickableLabelGlowsInThePBRLayerUnderTheMouse) {
-    // The text stores its colour's alpha in the diffuse map, which a clickable label under the
-    // mouse raises by 40, up to 255.
+    // The text stores its colour's alpha in the diffuse map, which a clickable label raises by 40
+    // under the mouse and by 80 while it is dragged, up to 255. A label takes no click, so the
+    // drag is begun on the context itself.
     UIAdvParamLabel& label = labelFor(kCutoff, false);
     support::EditorDriver user{*editor, *client};
     label.position({0, 0, 200, 40});
@@ -131,20 +132,23 @@ TEST_F(ValueLabelTest, AClickableLabelGlowsInThePBRLayerUnderTheMouse) {
         return highest;
     };
     const struct {
-        bool clickable, hovered;
+        bool clickable, hovered, dragged;
         uint8_t alpha;
         int shown;
-    } cases[] = {{false, false, 100, 100},
-                 {false, true, 100, 100},
-                 {true, false, 100, 100},
-                 {true, true, 100, 140},
-                 {true, true, 230, 255}};
+    } cases[] = {{false, false, false, 100, 100}, {false, true, false, 100, 100},
+                 {true, false, false, 100, 100},  {true, true, false, 100, 140},
+                 {true, true, false, 230, 255},   {true, false, true, 100, 180},
+                 {true, true, true, 100, 180},    {false, false, true, 100, 100},
+                 {true, false, true, 200, 255}};
     for (const auto& c : cases) {
         label.clickable = c.clickable;
         label.textColor({200, 100, 50, c.alpha});
         user.moveTo(c.hovered ? 100 : 250, c.hovered ? 20 : 150);
+        if (c.dragged) label.context().beginDragging(label);
         EXPECT_EQ(highestAlpha(), c.shown)
-            << "clickable " << c.clickable << ", hovered " << c.hovered << ", alpha " << +c.alpha;
+            << "clickable " << c.clickable << ", hovered " << c.hovered << ", dragged " << c.dragged
+            << ", alpha " << +c.alpha;
+        if (c.dragged) label.context().stopDragging();
     }
 }
 

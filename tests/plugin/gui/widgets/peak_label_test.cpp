@@ -107,6 +107,7 @@ TEST(PeakReadOut, InDecibelsHoldsThePositiveSamplesHighestLevelFromAFloorOfMinus
     } cases[] = {
         {"half of full scale", {offer({0.25F, 0.5F})}, "-6.02"},
         {"nothing above the floor", {offer({-1.0F, 0.0F})}, "-119.00"},
+        {"negative samples only", {offer({-0.5F, -1.0F})}, "-119.00"},
         {"a lower block", {offer({0.5F}), offer({0.25F})}, "-6.02"},
         {"silence after a reset", {offer({0.5F}), reset, offer({0.0F})}, "-119.00"},
     };
