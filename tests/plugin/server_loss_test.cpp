@@ -237,6 +237,8 @@ void unloadOneOfTwoCopiesAndLoseTheServer() {
     host::Instance secondInstance(copies.second());
     host::Gui secondGui(secondInstance);
     require(secondGui.show(), "no second editor", 0);
+    // The first copy's handler goes in again, now over the second's, which passes losses on to it.
+    require(firstGui->hide() && firstGui->show(), "no first editor again", 0);
 
     require(firstGui->hide(), "no hiding", 0);
     firstGui.reset();
