@@ -1,5 +1,6 @@
 // The X server goes away under the built binary's editor: while audio plays and feeds its meters,
-// while the editor opens its display, and after the host has unloaded one of two copies of it.
+// while the editor opens its display, and with two copies of it loaded, after the host has unloaded
+// one or after their editors took turns.
 // The workstation must go on: a plug-in that let Xlib end the process would end it with it.
 
 #include <gtest/gtest.h>
@@ -220,15 +221,20 @@ private:
     std::optional<host::Module> second_;
 };
 
-/// The host's own display outlives the server, as Xlib lets it when its exit handler returns, and
-/// the host hears of the loss through the handler that it installed before either copy.
-void unloadOneOfTwoCopiesAndLoseTheServer() {
-    support::XServer server;
+/// The host's own display, which outlives the server as Xlib lets it when its exit handler returns.
+/// The host hears of the loss through the handler that it installs before either copy.
+Display* openTheHostsDisplay() {
     Display* own = XOpenDisplay(nullptr);
     require(own != nullptr, "no display for the host", 0);
     XSetIOErrorExitHandler(
         own, [](Display*, void*) {}, nullptr);
     XSetIOErrorHandler(hostsRecordingHandler);
+    return own;
+}
+
+void unloadOneOfTwoCopiesAndLoseTheServer() {
+    support::XServer server;
+    Display* own = openTheHostsDisplay();
 
     TwoCopies copies;
     std::optional<host::Instance> firstInstance(std::in_place, *copies.first());
@@ -255,6 +261,43 @@ TEST(ServerLoss, TheWorkstationOutlivesTheServerAfterUnloadingOneOfTwoCopies) {
         {
             support::endIfStalledAfter(kStallLimit);
             unloadOneOfTwoCopiesAndLoseTheServer();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+/// The first copy's handler goes in again over the second's, which passes losses on to it, and both
+/// editors meet the loss: the host hears of its own display alone, once.
+void takeTurnsBetweenTwoCopiesAndLoseTheServer() {
+    support::XServer server;
+    Display* own = openTheHostsDisplay();
+    TwoCopies copies;
+    host::Instance firstInstance(*copies.first());
+    host::Gui firstGui(firstInstance);
+    host::Instance secondInstance(copies.second());
+    host::Gui secondGui(secondInstance);
+    require(firstGui.show() && secondGui.show(), "no editors", 0);
+    require(firstGui.hide() && firstGui.show(), "no first editor again", 0);
+
+    server.stop();
+    for (host::Gui* gui : {&firstGui, &secondGui}) {
+        const host::Size size = gui->size();
+        require(support::waitUntil([&] {
+                    return !gui->setSize({size.width + 10, size.height});
+                }),
+                "a resize on a lost server", 1);
+    }
+    XSync(own, False);
+    require(toldOfLoss == std::vector{own}, "the host was not told of its own loss alone", 1);
+    require(firstGui.hide() && secondGui.hide(), "no hiding", 1);
+}
+
+TEST(ServerLoss, TheWorkstationOutlivesTheServerAfterTwoCopiesTookTurns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            support::endIfStalledAfter(kStallLimit);
+            takeTurnsBetweenTwoCopiesAndLoseTheServer();
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 
+#include "support/process.h"
 #include "support/x_server.h"
 
 // Xlib's macros clash with GoogleTest, so its header comes last.
@@ -59,6 +62,42 @@ TEST(X11Connection, GivesTheHostsLossHandlerBackWithTheLastShare) {
         XSetIOErrorHandler(hostsHandler);
     }
     EXPECT_EQ(XSetIOErrorHandler(before), hostsHandler);
+}
+
+// An opening that the loss cut short keeps its descriptor, like any lost display, and leaves its
+// thread as it was: a share opened elsewhere later meets its own loss on that thread as usual.
+TEST(X11Connection, AnOpeningCutShortLeavesItsThreadAsItWas) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const support::XServer server;
+            support::XRelay relay;
+            size_t answered = 0;
+            {
+                const X11Connection share;
+                const X11Connection::Lock lock(share);
+                XSync(lock.display(), False);
+                answered = relay.bytesSent();
+            }
+            // Inside the last answer that the opening waits for, or the one before it, whether or
+            // not the relay has counted the 32 bytes that answer the sync.
+            relay.hangUpAfter(answered - 33);
+            const size_t descriptors = support::descriptorCount();
+            if (X11Connection().isOpen()) std::_Exit(3);
+            if (support::descriptorCount() != descriptors + 1) std::_Exit(4);
+
+            relay.neverHangUp();
+            std::optional<X11Connection> share;
+            std::thread([&] { share.emplace(); }).join();
+            if (!share->isOpen()) std::_Exit(5);
+            relay.hangUp();
+            {
+                const X11Connection::Lock lock(*share);
+                XSync(lock.display(), False);
+            }
+            std::_Exit(share->isLost() ? 0 : 6);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

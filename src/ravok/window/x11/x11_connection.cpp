@@ -26,9 +26,10 @@ constinit std::atomic<Display*> _liveDisplay = nullptr;
 /// failed call left halfway, perhaps with Xlib's own lock still held by the thread that met the
 /// loss, and would wait for that lock for ever. The half-made display of an opening that met the
 /// loss is in the same state. So each stays here, with all that Xlib holds for it: its socket's
-/// descriptor, and its buffers, its description of the screens and the events that it had queued,
-/// which come to some tens of kilobytes (measured on a plain server: 50 to 90 KB, and 40 KB for
-/// one that was lost while it opened). That is kept each time the server is lost.
+/// descriptor, and its buffers, its description of the screens, the events that it had queued and
+/// what the editor's windows had Xlib load for them (keyboard map, cursors, images). That comes to
+/// about 300 KB for a display lost under an open editor (50 to 90 KB for one that opened no
+/// window, 40 KB for one that was lost while it opened), kept each time the server is lost.
 struct LostDisplay {
     Display* display;
     LostDisplay* next;

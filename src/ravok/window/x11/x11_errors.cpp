@@ -4,6 +4,7 @@
 #include <setjmp.h>
 
 #include <atomic>
+#include <utility>
 
 // Xlib's interface for extensions. Its macros clash with the standard library, so it comes last
 // and stays here.
@@ -14,7 +15,16 @@ namespace {
 
 // Read on whichever thread meets a loss, on any display of the process.
 constinit std::atomic<Display*> _survivingDisplay = nullptr;
+/// The handler that `passOnLoss` replaced when it last went in.
 constinit std::atomic<XIOErrorHandler> _replacedHandler = nullptr;
+/// The one that it replaced when it went in the first time of those that it is still in for.
+constinit std::atomic<XIOErrorHandler> _firstReplaced = nullptr;
+/// How many times `passOnLoss` is in the chain of handlers, under the callers' lock. A handler
+/// installed over it, such as another copy's, may keep it as the one to pass losses on to, so it
+/// can be taken out only while it is the process's handler.
+constinit int _timesIn = 0;
+/// The display whose loss this thread is passing on.
+constinit thread_local Display* _passingOn = nullptr;
 
 /// The way back out of an opening of `openDisplaySurvivingLoss`, and the display that it left.
 struct Opening {
@@ -30,12 +40,19 @@ int passOnLoss(Display* display) {
         // The display that this thread is opening, which nothing else knows of yet. Xlib has given
         // it the exit handler that ends the process, so the opening must not go on: it is left.
         _isOpening = false;
+        _passingOn = nullptr;  // The jump leaves every handler that this loss has passed through.
         _opening.halfMade = display;
         siglongjmp(_opening.wayOut, 1);
     }
     if (display == _survivingDisplay) return 0;  // on to the display's own exit handler
-    const XIOErrorHandler replaced = _replacedHandler;
-    return replaced ? replaced(display) : 0;
+    // Gone in again over a handler that passes losses on to this one, it meets them a second
+    // time: from there they go on to the handler that it replaced when it first went in.
+    const XIOErrorHandler next = _passingOn == display ? _firstReplaced : _replacedHandler;
+    if (!next) return 0;
+    Display* const outer = std::exchange(_passingOn, display);
+    const int result = next(display);
+    _passingOn = outer;
+    return result;
 }
 
 /// Null when the server went away during the opening, which then leaves the half-made display in
@@ -82,7 +99,10 @@ void ignoreProtocolErrors(Display* display) {
 Display* openDisplaySurvivingLoss(void (*lost)(Display*), Display*& halfMade) {
     keepThisBinaryLoaded();
     const XIOErrorHandler replaced = XSetIOErrorHandler(passOnLoss);
-    if (replaced != passOnLoss) _replacedHandler = replaced;
+    if (replaced != passOnLoss) {
+        _replacedHandler = replaced;
+        if (_timesIn++ == 0) _firstReplaced = replaced;
+    }
 
     halfMade = nullptr;
     Display* const display = openOrGiveUpOnLoss(halfMade);
@@ -101,7 +121,12 @@ Display* openDisplaySurvivingLoss(void (*lost)(Display*), Display*& halfMade) {
 void endServerLossSurvival() {
     _survivingDisplay = nullptr;
     const XIOErrorHandler current = XSetIOErrorHandler(_replacedHandler);
-    if (current != passOnLoss) XSetIOErrorHandler(current);
+    if (current != passOnLoss) {
+        XSetIOErrorHandler(current);
+        return;
+    }
+    // Where it is still in, it now passes losses on as it did there.
+    if (--_timesIn > 0) _replacedHandler = _firstReplaced.load();
 }
 
 }  // namespace ravok
