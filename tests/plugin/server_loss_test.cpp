@@ -125,15 +125,20 @@ void loseServersUnderTheEditor() {
     require(audio.playsOn(), "the audio stopped", kLosses);
 }
 
-TEST(ServerLoss, TheWorkstationOutlivesServerAfterServerUnderAPlayingEditor) {
+/// Runs `scenario` in a child process, as the host: an exit(), a crash or a stall fails the test.
+void expectTheHostToLiveThrough(void (*scenario)()) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             support::endIfStalledAfter(kStallLimit);
-            loseServersUnderTheEditor();
+            scenario();
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST(ServerLoss, TheWorkstationOutlivesServerAfterServerUnderAPlayingEditor) {
+    expectTheHostToLiveThrough(loseServersUnderTheEditor);
 }
 
 /// This host has no display of its own, so its handler must never hear of one.
@@ -178,14 +183,7 @@ void loseTheServerWhileTheEditorOpens() {
 }
 
 TEST(ServerLoss, TheWorkstationOutlivesTheServerWhileTheEditorOpensItsDisplay) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            support::endIfStalledAfter(kStallLimit);
-            loseTheServerWhileTheEditorOpens();
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "");
+    expectTheHostToLiveThrough(loseTheServerWhileTheEditorOpens);
 }
 
 /// The displays that `hostsRecordingHandler` was told of.
@@ -256,14 +254,7 @@ void unloadOneOfTwoCopiesAndLoseTheServer() {
 }
 
 TEST(ServerLoss, TheWorkstationOutlivesTheServerAfterUnloadingOneOfTwoCopies) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            support::endIfStalledAfter(kStallLimit);
-            unloadOneOfTwoCopiesAndLoseTheServer();
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "");
+    expectTheHostToLiveThrough(unloadOneOfTwoCopiesAndLoseTheServer);
 }
 
 /// The first copy's handler goes in again over the second's, which passes losses on to it, and both
@@ -293,14 +284,7 @@ void takeTurnsBetweenTwoCopiesAndLoseTheServer() {
 }
 
 TEST(ServerLoss, TheWorkstationOutlivesTheServerAfterTwoCopiesTookTurns) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            support::endIfStalledAfter(kStallLimit);
-            takeTurnsBetweenTwoCopiesAndLoseTheServer();
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "");
+    expectTheHostToLiveThrough(takeTurnsBetweenTwoCopiesAndLoseTheServer);
 }
 
 }  // namespace
