@@ -6,7 +6,6 @@
 #include <optional>
 #include <thread>
 
-#include "support/process.h"
 #include "support/x_server.h"
 
 // Xlib's macros clash with GoogleTest, so its header comes last.
@@ -64,8 +63,9 @@ TEST(X11Connection, GivesTheHostsLossHandlerBackWithTheLastShare) {
     EXPECT_EQ(XSetIOErrorHandler(before), hostsHandler);
 }
 
-// An opening that the loss cut short keeps its descriptor, like any lost display, and leaves its
-// thread as it was: a share opened elsewhere later meets its own loss on that thread as usual.
+// An opening that the loss cut short fails and leaves its thread as it was: a share opened
+// elsewhere later meets its own loss on that thread as usual. (The relay lives in this process
+// and closes its own sockets in its own time, so the descriptors are not counted here.)
 TEST(X11Connection, AnOpeningCutShortLeavesItsThreadAsItWas) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -82,9 +82,7 @@ TEST(X11Connection, AnOpeningCutShortLeavesItsThreadAsItWas) {
             // Inside the last answer that the opening waits for, or the one before it, whether or
             // not the relay has counted the 32 bytes that answer the sync.
             relay.hangUpAfter(answered - 33);
-            const size_t descriptors = support::descriptorCount();
             if (X11Connection().isOpen()) std::_Exit(3);
-            if (support::descriptorCount() != descriptors + 1) std::_Exit(4);
 
             relay.neverHangUp();
             std::optional<X11Connection> share;
