@@ -17,7 +17,7 @@ namespace {
 constinit std::atomic<Display*> _survivingDisplay = nullptr;
 /// The handler that `passOnLoss` replaced when it last went in.
 constinit std::atomic<XIOErrorHandler> _replacedHandler = nullptr;
-/// The one that it replaced when it went in the first time of those that it is still in for.
+/// The handler that it replaced when it first went into the chain, kept until it is out again.
 constinit std::atomic<XIOErrorHandler> _firstReplaced = nullptr;
 /// How many times `passOnLoss` is in the chain of handlers, under the callers' lock. A handler
 /// installed over it, such as another copy's, may keep it as the one to pass losses on to, so it
